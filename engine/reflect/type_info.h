@@ -1,0 +1,67 @@
+#pragma once
+// One table per component type: its fields, operations, statics and registered instance, by
+// their game names. Scene files, templates, action lists, named messages and the scenario runner
+// go through it; gameplay code calls members directly.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace dovra {
+
+class Component;
+class Runtime;
+class LoadContext;
+
+using Json = nlohmann::json;
+
+// A bad scene file, template, action list or scenario value. The message names the file and key.
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class ArgKind { None, Int, Float, Bool, Text };
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const Json&)> call;  // the argument is checked before the call
+};
+
+struct StaticInfo {
+  std::string name;
+  std::function<Json(Runtime&)> get;
+  std::function<void(Runtime&, const Json&, LoadContext&)> set;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::shared_ptr<Component>()> create;  // empty for abstract types
+  unsigned updateMask = 0;
+  std::function<bool(const Component*)> isA;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  std::vector<StaticInfo> statics;
+  std::function<Component*(Runtime&)> instance;  // the registered instance, when the type has one
+
+  const FieldInfo* FindField(const std::string& n) const;
+  const OpInfo* FindOp(const std::string& n) const;
+  const StaticInfo* FindStatic(const std::string& n) const;
+};
+
+// Checks `arg` against `kind` and throws LoadError with `where` when it does not fit.
+void CheckArg(ArgKind kind, const Json& arg, const std::string& where);
+const char* ArgKindName(ArgKind kind);
+
+}  // namespace dovra

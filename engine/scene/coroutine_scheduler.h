@@ -1,0 +1,42 @@
+#pragma once
+// Runs the started timed sequences of one runtime.
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/coroutine.h"
+
+namespace dovra {
+
+class CoroutineScheduler {
+ public:
+  CoroutineScheduler(const Time& time, Logger& log) : time_(time), log_(log) {}
+  ~CoroutineScheduler();
+
+  // Starts `co` for `owner` and runs it to its first wait. Returns its id (0 if it finished
+  // at once or was empty).
+  uint64_t Start(Component* owner, Co co);
+  void Stop(uint64_t id);
+  void StopAll(Component* owner);
+  bool IsRunning(uint64_t id) const;
+  // Resumes every sequence whose per-frame wait is over (scaled, real, condition, next frame).
+  void ResumeFrame();
+  // Resumes the sequences waiting for a fixed step.
+  void ResumeFixed();
+  size_t Count() const { return states_.size(); }
+  size_t CountFor(const Component* owner) const;
+  const Time& time() const { return time_; }
+
+ private:
+  void Resume(CoroutineState& s);
+  void Compact();
+  const Time& time_;
+  Logger& log_;
+  uint64_t nextId_ = 1;
+  std::vector<std::unique_ptr<CoroutineState>> states_;
+  CoroutineState* running_ = nullptr;
+  bool needsCompact_ = false;
+};
+
+}  // namespace dovra
