@@ -82,6 +82,11 @@ struct SqlitePrefStore::Db {
   int Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
 };
 
+SqlitePrefStore::OpenStatus SqlitePrefStore::Failure(const Db& db, int rc, const char* what, std::string& reason) {
+  reason = std::string(what) + ": " + db.Error();
+  return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
+}
+
 SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Logger& log)
     : path_(std::move(path)), log_(log) {
   // Companion files that are there before the store touches the file belong to it; any that
@@ -105,6 +110,10 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Logger& log)
       reason = "the damaged file is in the way";
       status = OpenStatus::Failed;
     }
+  }
+  if (status == OpenStatus::ReadOnly) {
+    log_.Error("Preferences: " + path_.string() +
+               " is read-only; its values are loaded, but changes are kept in memory only and will not be saved");
   }
   if (status == OpenStatus::Failed) {
     log_.Error("Preferences: cannot use " + path_.string() + " (" + reason +
@@ -148,13 +157,9 @@ SqlitePrefStore::OpenStatus SqlitePrefStore::Open(std::string& reason) {
   // file is moved aside exactly as it was found.
   sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  auto fail = [&](int code, const std::string& what) {
-    reason = what + ": " + db->Error();
-    return IsDamage(code) ? OpenStatus::Damaged : OpenStatus::Failed;
-  };
 
   std::vector<std::string> rows;
-  if ((rc = db->Rows("PRAGMA quick_check", rows)) != SQLITE_OK) return fail(rc, "integrity check");
+  if ((rc = db->Rows("PRAGMA quick_check", rows)) != SQLITE_OK) return Failure(*db, rc, "integrity check", reason);
   if (rows.size() != 1 || rows[0] != "ok") {
     std::string found = rows.empty() ? std::string("no result") : rows[0];
     std::replace(found.begin(), found.end(), '\n', ' ');
@@ -164,63 +169,86 @@ SqlitePrefStore::OpenStatus SqlitePrefStore::Open(std::string& reason) {
 
   rows.clear();
   if ((rc = db->Rows("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", rows)) != SQLITE_OK)
-    return fail(rc, "reading the schema");
+    return Failure(*db, rc, "reading the schema", reason);
   bool fresh = rows.empty();
   if (!fresh) {
     // Exactly our table, with our columns and our version; anything else is not our file.
     rows.clear();
     if ((rc = db->Rows("SELECT name || ':' || upper(type) || ':' || pk FROM pragma_table_info('prefs') ORDER BY cid",
                        rows)) != SQLITE_OK)
-      return fail(rc, "reading the schema");
+      return Failure(*db, rc, "reading the schema", reason);
     const std::vector<std::string> expected = {"key:TEXT:1", "kind:TEXT:0", "value::0"};
     if (rows != expected) {
       reason = rows.empty() ? "no prefs table" : "unexpected columns in the prefs table";
       return OpenStatus::Damaged;
     }
     rows.clear();
-    if ((rc = db->Rows("PRAGMA user_version", rows)) != SQLITE_OK) return fail(rc, "reading the schema");
+    if ((rc = db->Rows("PRAGMA user_version", rows)) != SQLITE_OK) return Failure(*db, rc, "reading the schema", reason);
     if (rows.size() != 1 || rows[0] != std::to_string(kSchemaVersion)) {
       reason = "schema version " + (rows.empty() ? std::string("?") : rows[0]);
       return OpenStatus::Damaged;
     }
   }
 
-  rows.clear();
-  if ((rc = db->Rows("PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return fail(rc, "switching to WAL");
+  const bool readOnly = sqlite3_db_readonly(db->handle, "main") == 1;
+  if (!readOnly) {
+    OpenStatus s = Prepare(*db, fresh, reason);
+    if (s != OpenStatus::Ok) return s;
+  }
+  if (!fresh) {
+    OpenStatus s = Load(*db, reason);
+    if (s != OpenStatus::Ok) return s;
+  }
+  if (readOnly) {
+    db_.reset();
+    return OpenStatus::ReadOnly;
+  }
+  sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  db_ = std::move(db);
+  return OpenStatus::Ok;
+}
+
+SqlitePrefStore::OpenStatus SqlitePrefStore::Prepare(Db& db, bool fresh, std::string& reason) {
+  int rc = SQLITE_OK;
+  std::vector<std::string> rows;
+  if ((rc = db.Rows("PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return Failure(db, rc, "switching to WAL", reason);
   if (rows.size() != 1 || rows[0] != "wal") {
     log_.Warning("Preferences: " + path_.string() + " could not use WAL journaling (mode " +
                  (rows.empty() ? std::string("?") : rows[0]) + ")");
   }
-  if ((rc = db->Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "setting synchronous");
+  if ((rc = db.Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Failure(db, rc, "setting synchronous", reason);
   if (fresh) {
-    rc = db->Exec(
+    const std::string create =
         "BEGIN;"
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA user_version=1;"
-        "COMMIT;");
-    if (rc != SQLITE_OK) {
-      OpenStatus s = fail(rc, "creating the table");
-      db->Exec("ROLLBACK");
+        "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+        "COMMIT;";
+    if ((rc = db.Exec(create.c_str())) != SQLITE_OK) {
+      OpenStatus s = Failure(db, rc, "creating the table", reason);
+      db.Exec("ROLLBACK");
       return s;
     }
   }
 
   sqlite3_stmt* raw = nullptr;
-  rc = sqlite3_prepare_v3(db->handle,
+  rc = sqlite3_prepare_v3(db.handle,
                           "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  db->upsert.reset(raw);
-  if (rc != SQLITE_OK) return fail(rc, "preparing the write");
+  db.upsert.reset(raw);
+  if (rc != SQLITE_OK) return Failure(db, rc, "preparing the write", reason);
   raw = nullptr;
-  rc = sqlite3_prepare_v3(db->handle, "PRAGMA wal_checkpoint(FULL)", -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  db->checkpoint.reset(raw);
-  if (rc != SQLITE_OK) return fail(rc, "preparing the flush");
+  rc = sqlite3_prepare_v3(db.handle, "PRAGMA wal_checkpoint(FULL)", -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  db.checkpoint.reset(raw);
+  if (rc != SQLITE_OK) return Failure(db, rc, "preparing the flush", reason);
+  return OpenStatus::Ok;
+}
 
-  raw = nullptr;
-  rc = sqlite3_prepare_v2(db->handle, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
+SqlitePrefStore::OpenStatus SqlitePrefStore::Load(Db& db, std::string& reason) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db.handle, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
   Stmt load(raw);
-  if (rc != SQLITE_OK) return fail(rc, "reading the values");
+  if (rc != SQLITE_OK) return Failure(db, rc, "reading the values", reason);
   while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
     sqlite3_stmt* s = load.get();
     std::string key = ColumnText(s, 0);
@@ -247,10 +275,7 @@ SqlitePrefStore::OpenStatus SqlitePrefStore::Open(std::string& reason) {
     log_.Error("Preferences: ignoring key \"" + key + "\" in " + path_.string() +
                ": its stored value does not fit its kind \"" + kind + "\"");
   }
-  if (rc != SQLITE_DONE) return fail(rc, "reading the values");
-
-  sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  db_ = std::move(db);
+  if (rc != SQLITE_DONE) return Failure(db, rc, "reading the values", reason);
   return OpenStatus::Ok;
 }
 

@@ -11,7 +11,8 @@
 // "<file>.damaged-<UTC time>", with its -wal/-shm/-journal companions; never deleted), an error
 // naming both paths is logged, and the store starts empty in a new file. When no file can be used
 // at all (an unwritable or impossible location, a lock held elsewhere) the error is logged and
-// the store keeps its values in memory only, so the game still runs.
+// the store keeps its values in memory only, so the game still runs. A read-only file is loaded,
+// with an error, and changes are then kept in memory only.
 //
 // Not thread-safe: use it from the main thread.
 #include <filesystem>
@@ -55,9 +56,15 @@ class SqlitePrefStore final : public PrefStore {
 
  private:
   struct Db;
-  enum class OpenStatus { Ok, Damaged, Failed };
+  enum class OpenStatus { Ok, ReadOnly, Damaged, Failed };
 
+  // Checks the file and loads its values; on Ok db_ is the open connection.
   OpenStatus Open(std::string& reason);
+  // Switches a checked file to WAL, creates the table in a fresh one, prepares the statements.
+  OpenStatus Prepare(Db& db, bool fresh, std::string& reason);
+  OpenStatus Load(Db& db, std::string& reason);
+  // Describes a failed SQLite call `what` in `reason`; damage if `rc` says the file is damaged.
+  static OpenStatus Failure(const Db& db, int rc, const char* what, std::string& reason);
   // Renames the file and the `companions` found beside it (suffixes such as "-wal").
   bool MoveAside(const std::vector<std::string>& companions, std::string& reason);
   void Write(const std::string& key, PrefValue value);

@@ -4,6 +4,10 @@
 
 namespace dovra {
 
-void RegisterEngineTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterEngineTypes(TypeRegistry& reg) {
+  RegisterUiTypes(reg);
+  RegisterMediaTypes(reg);
+  RegisterPhysicsTypes(reg);
+}
 
 }  // namespace dovra

@@ -1,0 +1,8 @@
+#include "engine/reflect/type_registry.h"
+#include "game/game_types.h"
+
+namespace dovra {
+
+void RegisterFreeModeTypes(TypeRegistry& reg) { (void)reg; }
+
+}  // namespace dovra

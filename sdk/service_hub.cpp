@@ -1,0 +1,64 @@
+#include "sdk/service_hub.h"
+
+#include <filesystem>
+
+#include "sdk/cloud/local_cloud_config.h"
+
+namespace dovra {
+
+namespace {
+Json ServerDefaults(Runtime& rt) {
+  const std::string path = rt.assets().FullPath(cloud::kRemoteConfigFile);
+  try {
+    return cloud::LoadDefaultServerValues(path);
+  } catch (const std::exception& e) {
+    rt.log().Error(e.what());
+    return Json::object();
+  }
+}
+
+Json ParamsJson(const std::vector<cloud::Parameter>& params) {
+  Json o = Json::object();
+  for (auto& p : params) std::visit([&](const auto& v) { o[p.name] = v; }, p.value);
+  return o;
+}
+}  // namespace
+
+ServiceHub::ServiceHub(Runtime& rt) : rt_(rt) {
+  auto clock = [&rt] {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(rt.UtcNowMs()));
+  };
+  cloud_ = std::make_unique<cloud::LocalCloudServices>(rt.mainThread(),
+                                                       cloud::LocalCloudConfigFromJson(Json(), ServerDefaults(rt)), clock);
+  cloud_->AddAnalyticsObserver([&rt](const std::string& name, const std::vector<cloud::Parameter>* params) {
+    Json rec{{"type", "analytics"}, {"name", name}};
+    if (params) rec["params"] = ParamsJson(*params);
+    rt.Trace(rec);
+  });
+  tracker_ = std::make_unique<mediation::LocalEventTracker>();
+  tracker_->AddObserver([&rt](const std::string& name, const mediation::EventParams& params) {
+    Json rec{{"type", "conversion"}, {"name", name}};
+    if (!params.empty()) rec["params"] = params;
+    rt.Trace(rec);
+  });
+}
+
+ServiceHub::~ServiceHub() = default;
+
+void ServiceHub::Configure(const Json& services) {
+  if (services.is_null()) return;
+  if (!services.is_object()) throw LoadError("services: expects an object");
+  for (auto it = services.begin(); it != services.end(); ++it) {
+    if (it.key() == "cloud") {
+      try {
+        cloud_->SetConfig(cloud::LocalCloudConfigFromJson(it.value(), ServerDefaults(rt_)));
+      } catch (const std::exception& e) {
+        throw LoadError(std::string("services.cloud: ") + e.what());
+      }
+    } else {
+      throw LoadError("services." + it.key() + ": unknown service");
+    }
+  }
+}
+
+}  // namespace dovra

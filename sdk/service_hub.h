@@ -1,0 +1,34 @@
+#pragma once
+// The outside services one runtime talks to, as a runtime module: rt.Get<ServiceHub>().
+// It starts with the local stand-ins on their embedded defaults; a scenario's `services`
+// object or the desktop game's --services file changes their behaviour. Every analytics and
+// conversion event also goes to the runtime's trace.
+#include <memory>
+
+#include "engine/runtime/runtime.h"
+#include "sdk/cloud/local_cloud_services.h"
+#include "sdk/mediation/event_tracker.h"
+
+namespace dovra {
+
+class ServiceHub {
+ public:
+  explicit ServiceHub(Runtime& rt);
+  ~ServiceHub();
+
+  cloud::CloudServices& cloud() { return *cloud_; }
+  mediation::EventTracker& tracker() { return *tracker_; }
+  cloud::LocalCloudServices& localCloud() { return *cloud_; }
+  mediation::LocalEventTracker& localTracker() { return *tracker_; }
+
+  // Applies a `services` object: {"cloud": {...}}. Unknown keys and bad values throw
+  // LoadError naming the key.
+  void Configure(const Json& services);
+
+ private:
+  Runtime& rt_;
+  std::unique_ptr<cloud::LocalCloudServices> cloud_;
+  std::unique_ptr<mediation::LocalEventTracker> tracker_;
+};
+
+}  // namespace dovra
