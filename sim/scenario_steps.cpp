@@ -324,7 +324,7 @@ void ScenarioSteps::Load(const std::string& path) {
   if (!fs::path(path).is_absolute()) {
     const fs::path local = fs::path(baseDir_) / path;
     if (fs::exists(local))
-      full = local.string();
+      full = fs::absolute(local).lexically_normal().string();
     else if (rt_.assets().Exists(path))
       full = path;
     else
