@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
   dovra::Runtime rt(std::move(def));
-  rt.SetPrefs(std::make_unique<dovra::SqlitePrefStore>(opt.prefs.empty() ? dovra::DefaultPrefsPath() : opt.prefs,
+  rt.SetPrefs(std::make_unique<dovra::SqlitePrefStore>(opt.prefs.empty() ? dovra::DefaultPrefsPath() : std::filesystem::path(opt.prefs),
                                                         rt.log()));
   if (!opt.services.empty()) {
     std::ifstream in(opt.services);

@@ -4,17 +4,20 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace dovra {
 
-void AudioSource::Awake() {
+void AudioSource::Awake() { rt().Get<AudioSystem>().Register(*this); }
+
+void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Play() {
-  if (!clip) return;
+  if (!clip || !enabled() || !gameObject().activeInHierarchy()) return;
   playing_ = true;
   pausedAt_ = -1.0;
   startedAt_ = rt().time().realtimeSinceStartup;

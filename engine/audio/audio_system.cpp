@@ -1,5 +1,8 @@
 #include "engine/audio/audio_system.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/scene/game_object.h"
+
 #include <utility>
 
 namespace dovra {
@@ -15,6 +18,18 @@ void AudioSystem::OnPause(const AudioSource& s, bool paused) {
 void AudioSystem::OnOneShot(const AudioSource& s, const AudioClipRef& clip, float volume, float pitch) {
   commands_.push_back({AudioCommand::OneShot, &s, clip, volume, pitch, false});
   history_.push_back(clip);
+}
+
+std::vector<AudioVoice> AudioSystem::Voices() {
+  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  std::vector<AudioVoice> out;
+  for (auto& ref : sources_) {
+    const AudioSource* s = ref.get();
+    if (!s->isActiveAndEnabled() || !s->isPlaying()) continue;
+    out.push_back({s, s->clip, s->time(), s->mute ? 0.0f : s->volume, s->pitch, s->loop, s->spatialBlend,
+                   s->transform().position()});
+  }
+  return out;
 }
 
 }  // namespace dovra

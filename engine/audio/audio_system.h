@@ -3,15 +3,30 @@
 // (and for tests). A runtime module: rt.Get<AudioSystem>().
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/core/math.h"
 #include "engine/scene/ref.h"
 
 namespace dovra {
 
 class Runtime;
 class AudioSource;
+
+// A source that is playing now, for a mixer that follows the sources' state rather than the
+// commands. Valid until the next frame step.
+struct AudioVoice {
+  const AudioSource* source;
+  AudioClipRef clip;
+  double time = 0.0;     // seconds into the clip
+  float volume = 1.0f;   // the source's volume, 0 when muted (listenerVolume not applied)
+  float pitch = 1.0f;
+  bool loop = false;
+  float spatialBlend = 0.0f;
+  Vec3 position{0.0f};   // world, metres
+};
 
 struct AudioCommand {
   enum Kind { Play, Stop, Pause, Resume, OneShot } kind;
@@ -36,7 +51,13 @@ class AudioSystem {
   // Listener volume (0..1); the game's sound switch may mute everything through it.
   float listenerVolume = 1.0f;
 
+  // The sources playing now (enabled, on active objects), in the order they woke up.
+  std::vector<AudioVoice> Voices();
+  // Called by AudioSource::Awake.
+  void Register(AudioSource& s) { sources_.emplace_back(&s); }
+
  private:
+  std::vector<Ref<AudioSource>> sources_;
   std::vector<AudioCommand> commands_;
   std::vector<AudioClipRef> history_;
 };

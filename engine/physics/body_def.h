@@ -23,7 +23,7 @@ struct BodyDef {
   Vec3 position{0.0f};                      // the object's origin, metres
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float scale = 1.0f;                       // uniform scale applied to every shape
-  std::vector<ShapeDef> shapes;
+  std::vector<ShapeDef> shapes{};
 
   // Rigid-body settings (kinematic and dynamic bodies).
   float mass = 1.0f;                        // kg, at least 1e-7
@@ -34,7 +34,7 @@ struct BodyDef {
   float angularDrag = 0.05f;
   // Centre of mass in the object's local frame, metres (not scaled). When empty it is the
   // volume-weighted centre of the solid shapes.
-  std::optional<Vec3> centerOfMass;
+  std::optional<Vec3> centerOfMass{};
   Vec3 linearVelocity{0.0f};                // m/s, world frame
   Vec3 angularVelocity{0.0f};               // rad/s, world frame
   // Swept motion for fast small bodies (projectiles): the body stops at the first solid it

@@ -164,13 +164,12 @@ bool RayAabb(const btVector3& o, const btVector3& inv, const btVector3& mn, cons
   return lo <= hi && lo <= tMax;
 }
 
+// Branch-free: the outcome is unpredictable while walking a tree.
 bool SphereAabb(const btVector3& c, btScalar r2, const btVector3& mn, const btVector3& mx) {
-  btScalar d2 = 0;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar v = c[i] < mn[i] ? mn[i] - c[i] : (c[i] > mx[i] ? c[i] - mx[i] : 0);
-    d2 += v * v;
-  }
-  return d2 <= r2;
+  const btScalar dx = std::max(std::max(mn.x() - c.x(), c.x() - mx.x()), btScalar(0));
+  const btScalar dy = std::max(std::max(mn.y() - c.y(), c.y() - mx.y()), btScalar(0));
+  const btScalar dz = std::max(std::max(mn.z() - c.z(), c.z() - mx.z()), btScalar(0));
+  return dx * dx + dy * dy + dz * dz <= r2;
 }
 
 bool IsIdentity(const btTransform& t) {
@@ -194,6 +193,8 @@ struct PhysicsWorld::Impl {
   size_t liveCount = 0;
   uint32_t nextSerial = 1;
   std::vector<btPairCachingGhostObject*> ghosts;  // those in the world
+  size_t staticInWorld = 0;  // static collision objects in the world
+  size_t staticAdded = 0;    // of those, added since the broadphase trees were last rebuilt
 
   std::vector<Touch> triggerPrev, triggerCur, contactPrev, contactCur;
   std::vector<TriggerEvent> triggerEnters, triggerExits;
@@ -213,6 +214,9 @@ struct PhysicsWorld::Impl {
     world.setGravity(ToBt(def.gravity));
     // Static objects update their bounds when moved (SetPose), not every step.
     world.setForceUpdateAllAabbs(false);
+    for (auto* v : {&triggerPrev, &triggerCur, &contactPrev, &contactCur}) v->reserve(256);
+    for (auto* v : {&triggerEnters, &triggerExits}) v->reserve(64);
+    for (auto* v : {&contactEnters, &contactExits}) v->reserve(64);
     rayStack.reserve(128);
     nodeStack.reserve(128);
     manifolds.reserve(16);
@@ -470,6 +474,8 @@ struct PhysicsWorld::Impl {
         if (b.type == BodyType::Dynamic) b.rigid->activate(true);
       } else {
         world.addCollisionObject(b.object.get(), group, MaskOf(group));
+        ++staticInWorld;
+        ++staticAdded;
       }
     }
     const int triggerGroup = b.type == BodyType::Static ? kStaticTrigger : kMovingTrigger;
@@ -485,10 +491,12 @@ struct PhysicsWorld::Impl {
     if (!b.inWorld) return;
     if (b.object) {
       if (wake) WakeTouching(b.object.get());
-      if (b.rigid)
+      if (b.rigid) {
         world.removeRigidBody(b.rigid);
-      else
+      } else {
         world.removeCollisionObject(b.object.get());
+        --staticInWorld;
+      }
     }
     for (Shape& sh : b.shapes) {
       if (!sh.ghost) continue;
@@ -500,6 +508,11 @@ struct PhysicsWorld::Impl {
       }
     }
     b.inWorld = false;
+    // Its pairs end silently; back in the world they begin again.
+    const BodyId id = IdOf(static_cast<uint32_t>(&b - bodies.data()));
+    auto involves = [&](const Touch& t) { return t.a.bodyId == id || t.b.bodyId == id; };
+    std::erase_if(triggerPrev, involves);
+    std::erase_if(contactPrev, involves);
   }
 
   // Bodies resting on a removed object would otherwise sleep in the air.
@@ -528,6 +541,9 @@ struct PhysicsWorld::Impl {
         x->setIgnoreCollisionCheck(y, ignore);
         y->setIgnoreCollisionCheck(x, ignore);
         if (ignore) ClearContacts(x, y);
+        // Bodies resting on each other must not sleep in the air.
+        x->activate();
+        y->activate();
       });
     });
   }
@@ -592,6 +608,16 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Bodies enter the broadphase one by one, which builds poor trees: after a level loads,
+  // queries would walk several times the nodes they need. When a good share of the static
+  // colliders is new, settle them into the broadphase's static tree and rebuild both trees.
+  void MaybeOptimize() {
+    if (staticAdded < 32 || staticAdded * 4 < staticInWorld) return;
+    for (int i = 0; i <= btDbvtBroadphase::STAGECOUNT; ++i) broadphase.calculateOverlappingPairs(&dispatcher);
+    broadphase.optimize();
+    staticAdded = 0;
+  }
+
   // --- events ---------------------------------------------------------------------------
   bool WasTouching(const std::vector<Touch>& prev, uint64_t key, uint32_t sub) const {
     Touch probe;
@@ -630,23 +656,28 @@ struct PhysicsWorld::Impl {
         wp->m_algorithm->getAllContactManifolds(manifolds);
         const uint64_t key = PairKey(ghost, other);
         const Body& ob = BodyOf(other);
+        // One touch per manifold (a compound has one per child shape), from its deepest point.
         for (int m = 0; m < manifolds.size(); ++m) {
           const btPersistentManifold* man = manifolds[m];
+          const int count = man->getNumContacts();
+          if (count == 0) continue;
+          int deepest = 0;
+          for (int p = 1; p < count; ++p)
+            if (man->getContactPoint(p).getDistance() < man->getContactPoint(deepest).getDistance())
+              deepest = p;
+          const btManifoldPoint& pt = man->getContactPoint(deepest);
           const bool otherFirst = man->getBody0() == other;
-          for (int p = 0; p < man->getNumContacts(); ++p) {
-            const btManifoldPoint& pt = man->getContactPoint(p);
-            const uint32_t otherShape =
-                otherIsTrigger ? static_cast<uint32_t>(other->getUserIndex2())
-                               : SolidShape(ob, otherFirst ? pt.m_index0 : pt.m_index1);
-            if (pt.getDistance() > kTriggerEnterDistance && !WasTouching(triggerPrev, key, otherShape))
-              continue;
-            Touch t;
-            t.key = key;
-            t.sub = otherShape;
-            t.a = Ref(ghost, static_cast<uint32_t>(ghost->getUserIndex2()));
-            t.b = Ref(other, otherShape);
-            triggerCur.push_back(t);
-          }
+          const uint32_t otherShape =
+              otherIsTrigger ? static_cast<uint32_t>(other->getUserIndex2())
+                             : SolidShape(ob, otherFirst ? pt.m_index0 : pt.m_index1);
+          if (pt.getDistance() > kTriggerEnterDistance && !WasTouching(triggerPrev, key, otherShape))
+            continue;
+          Touch t;
+          t.key = key;
+          t.sub = otherShape;
+          t.a = Ref(ghost, static_cast<uint32_t>(ghost->getUserIndex2()));
+          t.b = Ref(other, otherShape);
+          triggerCur.push_back(t);
         }
       }
     }
@@ -714,6 +745,7 @@ struct PhysicsWorld::Impl {
     contactEnters.clear();
     contactExits.clear();
     if (!(dt > 0)) return;
+    MaybeOptimize();
 
     btAlignedObjectArray<btRigidBody*>& movers = world.getNonStaticRigidBodies();
     for (int i = 0; i < movers.size(); ++i) {
@@ -1220,6 +1252,7 @@ std::span<const ContactEvent> PhysicsWorld::ContactExits() const { return impl_-
 std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                             float maxDistance, uint32_t layerMask,
                                             bool hitTriggers) const {
+  impl_->MaybeOptimize();
   const Impl& w = *impl_;
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0) || !std::isfinite(len)) return std::nullopt;
@@ -1248,6 +1281,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dire
 
 size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                 uint32_t layerMask, std::span<RayHit> out, bool hitTriggers) const {
+  impl_->MaybeOptimize();
   const Impl& w = *impl_;
   const float len = glm::length(direction);
   if (out.empty() || !(len > 1e-12f) || !(maxDistance > 0) || !std::isfinite(len)) return 0;
@@ -1278,6 +1312,7 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
 
 size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                    std::span<OverlapResult> out, bool hitTriggers) const {
+  impl_->MaybeOptimize();
   const Impl& w = *impl_;
   if (out.empty() || !(radius >= 0) || !std::isfinite(radius)) return 0;
   const btVector3 c = ToBt(center);

@@ -67,7 +67,8 @@ class PhysicsWorld {
   size_t BodyCount() const;
 
   // A disabled body is outside the world (no contacts, events or query hits) and keeps its
-  // shapes, settings, pose and velocity. Disabling a body wakes the bodies resting on it.
+  // shapes, settings, pose and velocity. Disabling a body wakes the bodies resting on it and
+  // ends its pairs without exit events; enabled again, what it touches enters again.
   void SetEnabled(BodyId id, bool enabled);
   bool IsEnabled(BodyId id) const;
 
@@ -141,7 +142,8 @@ class PhysicsWorld {
   // stay valid until the next Step. dt <= 0 only clears them.
   void Step(float dt);
   std::span<const TriggerEvent> TriggerEnters() const;
-  // Exits are reported only while both bodies still exist and are enabled.
+  // Exits are reported for pairs that separate while both bodies stay in the world (not for
+  // a body destroyed, disabled or given new shapes).
   std::span<const TriggerEvent> TriggerExits() const;
   std::span<const ContactEvent> ContactEnters() const;
   std::span<const ContactEvent> ContactExits() const;

@@ -44,7 +44,7 @@ class SqlitePrefStore final : public PrefStore {
   void SetString(const std::string& key, const std::string& v) override;
   bool HasKey(const std::string& key) const override;
   // Checkpoints the log into the database file, both synced to disk. A failed flush is logged
-  // and does not reach onFlush.
+  // and does not reach onFlush. Without a file it only notifies onFlush.
   void Save() override;
   std::map<std::string, PrefValue> All() const override;
 

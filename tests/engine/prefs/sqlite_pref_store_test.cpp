@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -307,6 +308,46 @@ TEST(PrefsSqlite, ARowThatDoesNotFitItsKindIsSkippedWithAnErrorAndKeptInTheFile)
     EXPECT_NE(rec.errors[0].find("\"Big\""), std::string::npos) << rec.errors[0];
   }
   EXPECT_EQ(QueryOne(file, "SELECT count(*) FROM prefs"), "4");
+}
+
+TEST(PrefsSqlite, AReadOnlyFileIsLoadedWithAnErrorAndChangesStayInMemory) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    RecordingLog rec;
+    SqlitePrefStore store(file, rec.log);
+    store.SetInt("CoinSave", 5);
+  }
+  const std::string before = ReadFile(file);
+  fs::permissions(dir.Path(), fs::perms::all);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The check runs in a child so that, when the tests run as root (who may write anything), it
+  // can become an ordinary user first. Its exit code is a bit set of the checks that failed.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                           setresuid(65534, 65534, 65534) != 0)) {
+      _exit(100);
+    }
+    RecordingLog rec;
+    SqlitePrefStore store(file, rec.log);
+    int failed = 0;
+    if (store.IsPersistent()) failed |= 1;
+    if (store.GetInt("CoinSave") != 5) failed |= 2;
+    if (rec.errors.size() != 1 || rec.errors[0].find("read-only") == std::string::npos) failed |= 4;
+    store.SetInt("CoinSave", 6);
+    store.Save();
+    if (store.GetInt("CoinSave") != 6) failed |= 8;
+    if (rec.errors.size() != 1) failed |= 16;  // no error per write
+    if (!store.MovedAsideTo().empty()) failed |= 32;
+    _exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(file), before);
 }
 
 struct UnusableCase {
