@@ -285,7 +285,7 @@ void ScenarioSteps::Key(const Json& step) {
   const std::string& key = Str(step["key"], "key");
   const std::string action = step.value("action", "press");
   if (action != "press" && action != "release") throw BadScenario("key action is press or release");
-  SimKey(rt_, key, action == "press");
+  if (!SimKey(rt_, key, action == "press")) throw BadScenario("unknown key '" + key + "'");
 }
 
 void ScenarioSteps::Ad(const std::string& action) {

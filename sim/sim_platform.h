@@ -11,7 +11,8 @@ void SimSetRam(Runtime& rt, int megabytes);
 void SimSetOnline(Runtime& rt, bool online);
 void SimSetScreen(Runtime& rt, int width, int height);
 void SimPointer(Runtime& rt, int id, const std::string& phase, float x, float y);
-void SimKey(Runtime& rt, const std::string& key, bool down);
+// False when the key name is unknown.
+bool SimKey(Runtime& rt, const std::string& key, bool down);
 void SimAppPaused(Runtime& rt, bool paused);
 // Acts on the stand-in ad on screen; false when none is showing.
 bool SimAd(Runtime& rt, const std::string& action);

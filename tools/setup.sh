@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-release}
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache python3
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev

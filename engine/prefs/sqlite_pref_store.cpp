@@ -291,7 +291,13 @@ bool SqlitePrefStore::MoveAside(const std::vector<std::string>& companions, std:
   const std::string stamp = UtcStamp();
   std::filesystem::path target;
   for (int n = 1;; ++n) {
-    target = WithSuffix(path_, ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+    std::string suffix = ".damaged-";
+    suffix += stamp;
+    if (n > 1) {
+      suffix += '-';
+      suffix += std::to_string(n);
+    }
+    target = WithSuffix(path_, suffix);
     bool taken = Exists(target);
     for (const char* c : kCompanions) taken = taken || Exists(WithSuffix(target, c));
     if (!taken) break;

@@ -1,8 +1,11 @@
 #include "engine/reflect/type_registry.h"
 #include "game/game_types.h"
+#include "game/ads/ads_topics.h"
 
 namespace dovra {
 
-void RegisterAdsTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterAdsTypes(TypeRegistry& reg) {
+  RegisterAdManagerTypes(reg);
+}
 
 }  // namespace dovra

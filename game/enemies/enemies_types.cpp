@@ -1,8 +1,11 @@
 #include "engine/reflect/type_registry.h"
 #include "game/game_types.h"
+#include "game/enemies/enemies_topics.h"
 
 namespace dovra {
 
-void RegisterEnemyTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterEnemyTypes(TypeRegistry& reg) {
+  RegisterEnemyActorTypes(reg);
+}
 
 }  // namespace dovra

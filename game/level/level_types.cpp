@@ -1,8 +1,12 @@
 #include "engine/reflect/type_registry.h"
 #include "game/game_types.h"
+#include "game/level/level_topics.h"
 
 namespace dovra {
 
-void RegisterLevelTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterLevelTypes(TypeRegistry& reg) {
+  RegisterLevelSpineTypes(reg);
+  RegisterLevelContentTypes(reg);
+}
 
 }  // namespace dovra

@@ -1,8 +1,13 @@
 #include "engine/reflect/type_registry.h"
 #include "game/game_types.h"
+#include "game/menu/menu_topics.h"
 
 namespace dovra {
 
-void RegisterMenuTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterMenuTypes(TypeRegistry& reg) {
+  RegisterSoundTypes(reg);
+  RegisterMainMenuTypes(reg);
+  RegisterDroneRecordTypes(reg);
+}
 
 }  // namespace dovra

@@ -1,4 +1,4 @@
-#include "game/menu/sound_types.h"
+#include "game/menu/menu_topics.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/reflect/type_registry.h"

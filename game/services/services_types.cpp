@@ -1,8 +1,11 @@
 #include "engine/reflect/type_registry.h"
 #include "game/game_types.h"
+#include "game/services/services_topics.h"
 
 namespace dovra {
 
-void RegisterServiceTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterServiceTypes(TypeRegistry& reg) {
+  RegisterCloudTypes(reg);
+}
 
 }  // namespace dovra

@@ -1,0 +1,6 @@
+#pragma once
+// Registration of the ads subsystem, one function per topic file.
+namespace dovra {
+class TypeRegistry;
+void RegisterAdManagerTypes(TypeRegistry& reg);  // AdManagerMediation
+}  // namespace dovra

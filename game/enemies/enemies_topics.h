@@ -1,0 +1,6 @@
+#pragma once
+// Registration of the enemies subsystem, one function per topic file.
+namespace dovra {
+class TypeRegistry;
+void RegisterEnemyActorTypes(TypeRegistry& reg);  // AI_EnemyHandler, Character, Vehicle, Part_Explosion, AIShooter
+}  // namespace dovra

@@ -1,0 +1,6 @@
+#pragma once
+// Registration of the services subsystem, one function per topic file.
+namespace dovra {
+class TypeRegistry;
+void RegisterCloudTypes(TypeRegistry& reg);  // CloudInitializer, CloudEventsManager, RemoteLevelConfig
+}  // namespace dovra
