@@ -7,7 +7,7 @@ namespace dovra {
 
 // A trigger shape began (or stopped) overlapping another collider. `other` may be a trigger
 // as well (then both are triggers and either may be named first).
-struct TriggerEvent {
+struct TriggerPairEvent {
   ColliderRef trigger;
   ColliderRef other;
 };

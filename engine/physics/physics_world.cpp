@@ -197,7 +197,7 @@ struct PhysicsWorld::Impl {
   size_t staticAdded = 0;    // of those, added since the broadphase trees were last rebuilt
 
   std::vector<Touch> triggerPrev, triggerCur, contactPrev, contactCur;
-  std::vector<TriggerEvent> triggerEnters, triggerExits;
+  std::vector<TriggerPairEvent> triggerEnters, triggerExits;
   std::vector<ContactEvent> contactEnters, contactExits;
   btManifoldArray manifolds;
 
@@ -779,7 +779,7 @@ struct PhysicsWorld::Impl {
     CollectTriggers();
     CollectContacts();
     Diff(triggerCur, triggerPrev, triggerEnters, triggerExits,
-         [](const Touch& t, bool) { return TriggerEvent{t.a, t.b}; });
+         [](const Touch& t, bool) { return TriggerPairEvent{t.a, t.b}; });
     Diff(contactCur, contactPrev, contactEnters, contactExits, [](const Touch& t, bool enter) {
       ContactEvent e{t.a, t.b, ToGlm(t.point), ToGlm(t.normal), Vec3(0.0f)};
       if (enter) e.relativeVelocity = ToGlm(t.relativeVelocity);
@@ -1244,8 +1244,8 @@ bool PhysicsWorld::IsIgnoringCollision(BodyId a, BodyId b) const {
 }
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
-std::span<const TriggerEvent> PhysicsWorld::TriggerEnters() const { return impl_->triggerEnters; }
-std::span<const TriggerEvent> PhysicsWorld::TriggerExits() const { return impl_->triggerExits; }
+std::span<const TriggerPairEvent> PhysicsWorld::TriggerEnters() const { return impl_->triggerEnters; }
+std::span<const TriggerPairEvent> PhysicsWorld::TriggerExits() const { return impl_->triggerExits; }
 std::span<const ContactEvent> PhysicsWorld::ContactEnters() const { return impl_->contactEnters; }
 std::span<const ContactEvent> PhysicsWorld::ContactExits() const { return impl_->contactExits; }
 

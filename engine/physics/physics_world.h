@@ -141,10 +141,10 @@ class PhysicsWorld {
   // Advances by dt seconds (the scene's fixed step) and fills the event lists below, which
   // stay valid until the next Step. dt <= 0 only clears them.
   void Step(float dt);
-  std::span<const TriggerEvent> TriggerEnters() const;
+  std::span<const TriggerPairEvent> TriggerEnters() const;
   // Exits are reported for pairs that separate while both bodies stay in the world (not for
   // a body destroyed, disabled or given new shapes).
-  std::span<const TriggerEvent> TriggerExits() const;
+  std::span<const TriggerPairEvent> TriggerExits() const;
   std::span<const ContactEvent> ContactEnters() const;
   std::span<const ContactEvent> ContactExits() const;
 

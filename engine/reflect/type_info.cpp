@@ -18,6 +18,12 @@ const StaticInfo* TypeInfo::FindStatic(const std::string& n) const {
   return nullptr;
 }
 
+const MessageInfo* TypeInfo::FindMessage(const std::string& n, std::type_index arg) const {
+  for (auto& m : messages)
+    if (m.arg == arg && m.name == n) return &m;
+  return nullptr;
+}
+
 const char* ArgKindName(ArgKind kind) {
   switch (kind) {
     case ArgKind::None: return "no argument";

@@ -2,6 +2,7 @@
 // One table per component type: its fields, operations, statics and registered instance, by
 // their game names. Scene files, templates, action lists, named messages and the scenario runner
 // go through it; gameplay code calls members directly.
+#include <any>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,15 @@ struct OpInfo {
   std::function<void(Component&, const Json&)> call;  // the argument is checked before the call
 };
 
+// A named message the type accepts (GameObject::SendMessage). `arg` is the type of the
+// pointer the sender's std::any holds: typeid(const A*) for an argument of type A, typeid(void)
+// for a message without an argument.
+struct MessageInfo {
+  std::string name;
+  std::type_index arg = typeid(void);
+  std::function<void(Component&, const std::any&)> call;
+};
+
 struct StaticInfo {
   std::string name;
   std::function<Json(Runtime&)> get;
@@ -53,11 +63,13 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<StaticInfo> statics;
+  std::vector<MessageInfo> messages;
   std::function<Component*(Runtime&)> instance;  // the registered instance, when the type has one
 
   const FieldInfo* FindField(const std::string& n) const;
   const OpInfo* FindOp(const std::string& n) const;
   const StaticInfo* FindStatic(const std::string& n) const;
+  const MessageInfo* FindMessage(const std::string& n, std::type_index arg) const;
 };
 
 // Checks `arg` against `kind` and throws LoadError with `where` when it does not fit.

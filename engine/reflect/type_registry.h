@@ -81,6 +81,7 @@ class TypeBuilder {
     if (b) {
       info_.fields.insert(info_.fields.begin(), b->fields.begin(), b->fields.end());
       info_.ops.insert(info_.ops.begin(), b->ops.begin(), b->ops.end());
+      info_.messages.insert(info_.messages.begin(), b->messages.begin(), b->messages.end());
     }
     return *this;
   }
@@ -121,6 +122,29 @@ class TypeBuilder {
     return *this;
   }
 
+  // A named message (GameObject::SendMessage) handled by a member taking one typed argument:
+  //   .Message("ApplyDamage", &T::ApplyDamage)
+  // For an overloaded member name the argument type picks the overload:
+  //   .Message<const DamagePack&>("ApplyDamage", &T::ApplyDamage)
+  // A sender reaches the handler only with exactly that argument type (cv and & aside).
+  template <class A, class R, class C>
+  TypeBuilder& Message(const char* name, R (C::*m)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using D = std::remove_cvref_t<A>;
+    MessageInfo info{name, std::type_index(typeid(const D*)), [m](Component& c, const std::any& a) {
+                       (static_cast<T&>(c).*m)(*std::any_cast<const D*>(a));
+                     }};
+    ReplaceMessage(std::move(info));
+    return *this;
+  }
+  template <class R, class C>
+  TypeBuilder& Message(const char* name, R (C::*m)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    ReplaceMessage(MessageInfo{name, std::type_index(typeid(void)),
+                               [m](Component& c, const std::any&) { (static_cast<T&>(c).*m)(); }});
+    return *this;
+  }
+
   // A static field kept per runtime in the struct S (see StaticsOf).
   template <class S, class V>
   TypeBuilder& Static(const char* name, V S::*m) {
@@ -145,6 +169,14 @@ class TypeBuilder {
         return;
       }
     v.push_back(std::move(e));
+  }
+  void ReplaceMessage(MessageInfo e) {
+    for (auto& x : info_.messages)
+      if (x.name == e.name && x.arg == e.arg) {
+        x = std::move(e);
+        return;
+      }
+    info_.messages.push_back(std::move(e));
   }
   TypeInfo& info_;
   TypeRegistry& reg_;

@@ -30,6 +30,19 @@ Component* GameObject::AddComponent(std::shared_ptr<Component> c, const TypeInfo
   return raw;
 }
 
+int GameObject::SendMessageImpl(const std::string& name, const std::any& arg) {
+  const std::type_index argType = arg.has_value() ? std::type_index(arg.type()) : std::type_index(typeid(void));
+  int received = 0;
+  ForEachLiveComponent([&](Component& c) {
+    if (!c.type_) return;
+    if (const MessageInfo* m = c.type_->FindMessage(name, argType)) {
+      m->call(c, arg);
+      ++received;
+    }
+  });
+  return received;
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

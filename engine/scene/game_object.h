@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components.
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,26 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
       if (T* c = t->gameObject().GetComponent<T>()) return c;
     return nullptr;
   }
+  // Named messages: calls the handler registered under `name` for the argument's type
+  // (TypeBuilder::Message) on every component of this object whose type has one, in
+  // component order, enabled or not (components not yet awoken or being destroyed are
+  // skipped). Nothing happens when no component accepts it. Returns the number of receivers.
+  template <class A>
+  int SendMessage(const std::string& name, const A& arg) {
+    return SendMessageImpl(name, std::any(static_cast<const std::remove_cvref_t<A>*>(&arg)));
+  }
+  int SendMessage(const std::string& name) { return SendMessageImpl(name, std::any()); }
+
+  // Calls f(Component&) on every component that has had its Awake and is not being destroyed,
+  // enabled or not, in order (by index: f may add components, which are reached too).
+  template <class F>
+  void ForEachLiveComponent(F&& f) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->awoken_ && !c->destroying_) f(*c);
+    }
+  }
+
   // Path of names from the top of the hierarchy ("Canvas/Panel/Button").
   std::string Path() const;
 
@@ -86,6 +107,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Component;
   friend class SceneBuilder;
   void RefreshActive(bool notify);
+  int SendMessageImpl(const std::string& name, const std::any& arg);
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c);
 

@@ -1,9 +1,112 @@
+#include "engine/audio/audio_source.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/drone/controller_ui_handler.h"
+#include "game/drone/drone_camera_controller.h"
+#include "game/drone/player_health.h"
+#include "game/level/game_manager.h"
 #include "game/level/level_topics.h"
 
 namespace dovra {
 
 // GameManager
-void RegisterLevelSpineTypes(TypeRegistry& reg) { (void)reg; }
+void RegisterLevelSpineTypes(TypeRegistry& reg) {
+  using G = GameManager;
+  reg.Add<G>("GameManager")
+      .Field("controllerUI", &G::controllerUI)
+      .Field("Ui_FireButton", &G::Ui_FireButton)
+      .Field("TouchPanel", &G::TouchPanel)
+      .Field("UICamera", &G::UICamera)
+      .Field("DroneCamera", &G::DroneCamera)
+      .Field("Environment", &G::Environment)
+      .Field("StartEvent", &G::StartEvent)
+      .Field("TimeBar", &G::TimeBar)
+      .Field("TimeText", &G::TimeText)
+      .Field("HealthBar", &G::HealthBar)
+      .Field("HealthText", &G::HealthText)
+      .Field("HealthImage", &G::HealthImage)
+      .Field("BloodEffect", &G::BloodEffect)
+      .Field("IntractableUI", &G::IntractableUI)
+      .Field("HealthRefillAdButton", &G::HealthRefillAdButton)
+      .Field("WatchAdTextCountDown", &G::WatchAdTextCountDown)
+      .Field("CoinText", &G::CoinText)
+      .Field("CompletedPanel", &G::CompletedPanel)
+      .Field("FailedPanel", &G::FailedPanel)
+      .Field("PausedPanel", &G::PausedPanel)
+      .Field("LoadingPanel", &G::LoadingPanel)
+      .Field("HUD_Canvas", &G::HUD_Canvas)
+      .Field("Reward2xButton", &G::Reward2xButton)
+      .Field("RewardGrantedPanel", &G::RewardGrantedPanel)
+      .Field("RateUsPanel", &G::RateUsPanel)
+      .Field("NewDroneUnlockPanel", &G::NewDroneUnlockPanel)
+      .Field("NotCashPanel", &G::NotCashPanel)
+      .Field("DroneShowCutScene", &G::DroneShowCutScene)
+      .Field("RewardText", &G::RewardText)
+      .Field("killedEnemyText", &G::killedEnemyText)
+      .Field("CurrentLevel", &G::CurrentLevel)
+      .Field("CurMode", &G::CurMode)
+      .Field("CloudLevel", &G::CloudLevel)
+      .Field("CloudMode", &G::CloudMode)
+      .Field("LevelReward", &G::LevelReward)
+      .Field("VocalSound", &G::VocalSound)
+      .Field("ObjectivePanel", &G::ObjectivePanel)
+      .Field("TopToContinue", &G::TopToContinue)
+      .Field("ObjectiveTxt", &G::ObjectiveTxt)
+      .Field("message", &G::message)
+      .Field("VocalClips", &G::VocalClips)
+      .Field("WriteText", &G::WriteText)
+      .Field("totalCoins", &G::totalCoins)
+      .Field("GetAdShowValue", &G::GetAdShowValue)
+      .Field("DoubleReward", &G::DoubleReward)
+      .Field("RateUsPanelValue", &G::RateUsPanelValue)
+      .Field("ShowNewDronePanelValue", &G::ShowNewDronePanelValue)
+      .Field("IsShownAd", &G::IsShownAd)
+      .Field("PlayerHealthValue", &G::PlayerHealthValue)
+      .Field("GameCycle", &G::GameCycle)
+      .Field("ShowAd", &G::ShowAd)
+      .Field("IsWating", &G::IsWating)
+      .Field("AmmoRefillPopUp", &G::AmmoRefillPopUp)
+      .Field("AmoRefilledImage", &G::AmoRefilledImage)
+      .Field("CoinReward", &G::CoinReward)
+      .Field("UseSharedHealth", &G::UseSharedHealth)
+      .Field("SharedMaxHealth", &G::SharedMaxHealth)
+      .Field("SharedCurrentHealth", &G::SharedCurrentHealth)
+      .Field("players", &G::players)
+      .Op("Button", &G::Button)
+      .Op("LevelCompleted", &G::LevelCompleted)
+      .Op("TopToContinueBtn", &G::TopToContinueBtn)
+      .Op("ShowText", &G::ShowText)
+      .Op("ShowDronecutScene", &G::ShowDronecutScene)
+      .Op("LoadingScene", &G::LoadingScene)
+      .Op("ShowIntersitialAd", &G::ShowIntersitialAd)
+      .Op("RCIntersitialAds", &G::RCIntersitialAds)
+      .Op("LevelSave", &G::LevelSave)
+      .Op("DoubleRewardButton", &G::DoubleRewardButton)
+      .Op("WatchAdForHealth", &G::WatchAdForHealth)
+      .Op("buyAmmoButton", &G::buyAmmoButton)
+      .Op("WatchAdForAmmoRefillButton", &G::WatchAdForAmmoRefillButton)
+      .Op("AmmoRefillPopUpCancelButton", &G::AmmoRefillPopUpCancelButton)
+      .Op("NotCashCloseBtn", &G::NotCashCloseBtn)
+      .Op("WatchAd_GetCoin", &G::WatchAd_GetCoin)
+      .Op("PlayerHealthLow", &G::PlayerHealthLow)
+      .Op("AmmoRefillPopUpPanel", &G::AmmoRefillPopUpPanel)
+      .Op("GriveDoubleReward", &G::GriveDoubleReward)
+      .Op("GiveRewardHealthRefilled", &G::GiveRewardHealthRefilled)
+      .Op("AdWatchedForAmmo", &G::AdWatchedForAmmo)
+      .Op("RewardedLoadFailAd", &G::RewardedLoadFailAd)
+      .Op("RewardedAdComplete", &G::RewardedAdComplete)
+      .Op("InitializeSharedHealth", &G::InitializeSharedHealth)
+      .Op("UpdateCombinedHealth", &G::UpdateCombinedHealth)
+      .Op("CheckPlayersDead", &G::CheckPlayersDead)
+      .Static("Instance", &G::Statics::Instance)
+      .Static("PlayAdValue", &G::Statics::PlayAdValue)
+      .Static("RateUsCounter", &G::Statics::RateUsCounter)
+      .Static("IsShowRateUs", &G::Statics::IsShowRateUs)
+      .Instance([](Runtime& rt) -> Component* { return G::Instance(rt); });
+}
 
 }  // namespace dovra

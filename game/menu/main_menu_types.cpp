@@ -1,4 +1,5 @@
 #include "engine/reflect/type_registry.h"
+#include "engine/runtime/runtime.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/menu/menu_topics.h"
 

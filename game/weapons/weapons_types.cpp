@@ -5,8 +5,10 @@
 namespace dovra {
 
 void RegisterWeaponTypes(TypeRegistry& reg) {
-  RegisterWeaponPoolTypes(reg);
+  // WeaponBase (launcher topic) before the movers that derive from it (pool topic), and
+  // DamageBase (pool topic) before the damage dealers of the damage topic.
   RegisterWeaponLauncherTypes(reg);
+  RegisterWeaponPoolTypes(reg);
   RegisterWeaponDamageTypes(reg);
 }
 

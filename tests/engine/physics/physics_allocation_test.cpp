@@ -9,6 +9,8 @@
 #include <new>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/scene_physics.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 std::atomic<long> gNewCalls{0};
@@ -61,6 +63,29 @@ TEST(PhysicsAllocation, SteadyStepsAndQueriesAllocateNothing) {
   run(600, 600);
   EXPECT_EQ(gNewCalls.load() - before, 0);
   EXPECT_GT(events, 20);  // the measured steps did report events
+}
+
+TEST(PhysicsAllocation, SceneQueriesIntoTheCallersBufferAllocateNothing) {
+  Runtime rt;
+  rt.InstantiateDefs(Json::parse(R"([
+      {"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+      {"name": "A", "position": [1, 1, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]},
+      {"name": "B", "position": [-1, 1, 0], "components": [{"type": "SphereCollider", "fields": {"isTrigger": true}}]},
+      {"name": "C", "position": [0, 1, 2], "components": [{"type": "CapsuleCollider"}]}])"),
+                     "fixture");
+  for (int i = 0; i < 10; ++i) rt.Frame(0.02);
+  ScenePhysics& physics = rt.Get<ScenePhysics>();
+  std::array<Collider*, 64> found{};
+  size_t total = 0;
+  auto query = [&] {
+    total += physics.OverlapSphere({0, 1, 0}, 5, found);
+    if (physics.Raycast({0, 10, 0}, {0, -1, 0}, 20)) ++total;
+  };
+  query();  // warms up the scratch buffer
+  const long before = gNewCalls.load();
+  for (int i = 0; i < 100; ++i) query();
+  EXPECT_EQ(gNewCalls.load() - before, 0);
+  EXPECT_EQ(total, 101u * 5u);  // four colliders and one ray hit per query
 }
 
 }  // namespace

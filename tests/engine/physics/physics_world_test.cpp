@@ -278,7 +278,7 @@ TEST_F(PhysicsWorldTest, TriggerEnterFiresOncePerEntryOfAKinematicSphere) {
                                           .position = {-5, 0, 0},
                                           .shapes = {ShapeDef::Sphere({}, 0.5f)},
                                           .userId = 20});
-  std::vector<TriggerEvent> enters;
+  std::vector<TriggerPairEvent> enters;
   int exits = 0;
   auto moveTo = [&](float x) {
     world.SetPose(sphere, {x, 0, 0}, Quat(1, 0, 0, 0));
@@ -361,7 +361,7 @@ TEST_F(PhysicsWorldTest, EachTriggerShapeOfABodyReportsItsOwnEnter) {
   world.SetPose(bullet, {0, 0, 0}, Quat(1, 0, 0, 0));
   world.Step(kDt);
   std::vector<uint64_t> shapeIds;
-  for (const TriggerEvent& e : world.TriggerEnters()) {
+  for (const TriggerPairEvent& e : world.TriggerEnters()) {
     const ColliderRef& droneSide = e.trigger.bodyId == drone ? e.trigger : e.other;
     const ColliderRef& bulletSide = e.trigger.bodyId == drone ? e.other : e.trigger;
     EXPECT_EQ(droneSide.userId, 7u);
@@ -383,7 +383,7 @@ TEST_F(PhysicsWorldTest, TriggerOfADynamicBodyMovesWithIt) {
   int enters = 0;
   for (int i = 0; i < 100 && enters == 0; ++i) {
     world.Step(kDt);
-    for (const TriggerEvent& e : world.TriggerEnters()) {
+    for (const TriggerPairEvent& e : world.TriggerEnters()) {
       ++enters;
       EXPECT_EQ(e.trigger.bodyId, body);
       EXPECT_EQ(e.trigger.shape, 1u);

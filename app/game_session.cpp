@@ -1,0 +1,115 @@
+#include "app/game_session.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/frame_pacer.h"
+#include "engine/platform/device.h"
+#include "engine/prefs/prefs_path.h"
+#include "engine/prefs/sqlite_pref_store.h"
+#include "game/game_types.h"
+#include "sdk/cloud/analytics_file_writer.h"
+#include "sdk/service_hub.h"
+
+namespace dovra::app {
+
+GameSession::GameSession(const Options& options) : options_(options) {
+  RuntimeDef def;
+  def.registerTypes = RegisterGameTypes;
+  def.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  def.utcStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  rt_ = std::make_unique<Runtime>(std::move(def));
+  const std::filesystem::path prefs = options_.prefs.empty() ? DefaultPrefsPath() : std::filesystem::path(options_.prefs);
+  rt_->SetPrefs(std::make_unique<SqlitePrefStore>(prefs, rt_->log()));
+
+  if (!options_.services.empty()) {
+    std::ifstream in(options_.services);
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!in.good() && !in.eof()) {
+      error_ = options_.services + " cannot be read";
+      return;
+    }
+    if (j.is_discarded()) {
+      error_ = options_.services + " is not a readable JSON file";
+      return;
+    }
+    try {
+      rt_->Get<ServiceHub>().Configure(j);
+    } catch (const std::exception& e) {
+      error_ = e.what();
+      return;
+    }
+  }
+
+  // Analytics lines go next to the preference store (the user's data folder by default).
+  if (!prefs.empty()) {
+    analyticsPath_ = prefs.parent_path() / "analytics.jsonl";
+    try {
+      cloud::AnalyticsFileWriter writer(analyticsPath_);
+      rt_->Get<ServiceHub>().localCloud().AddAnalyticsObserver(
+          [this, writer](const std::string& name, const std::vector<cloud::Parameter>* params) mutable {
+            writer(name, params);
+            if (onAnalytics) onAnalytics(cloud::AnalyticsEventToJson(name, params).dump(-1, ' ', false, Json::error_handler_t::replace));
+          });
+    } catch (const std::exception& e) {
+      rt_->log().Warning(std::string("Analytics file: ") + e.what());
+      analyticsPath_.clear();
+    }
+  }
+
+  // The menu's choice: by name, so the game runs before the menu's type exists.
+  const bool defaultScene = options_.scene.empty() && options_.load.empty();
+  const int mode = options_.mode >= 0 ? options_.mode : defaultScene ? 0 : -1;
+  const int level = options_.level >= 0 ? options_.level : defaultScene ? 0 : -1;
+  if (mode >= 0 || level >= 0) {
+    LoadContext ctx(*rt_, "command line");
+    if (const TypeInfo* t = rt_->registry().Find("MainMenuHandler")) {
+      try {
+        if (const StaticInfo* s = t->FindStatic("SelectMode"); s && mode >= 0) s->set(*rt_, mode, ctx);
+        if (const StaticInfo* s = t->FindStatic("SelectLevel"); s && level >= 0) s->set(*rt_, level, ctx);
+      } catch (const std::exception& e) {
+        rt_->log().Warning(std::string("Command line: ") + e.what());
+      }
+    } else if (options_.mode >= 0 || options_.level >= 0) {
+      rt_->log().Warning("Command line: --mode and --level need the main menu, which is not in this build");
+    }
+  }
+}
+
+GameSession::~GameSession() { Shutdown(); }
+
+std::string GameSession::DefaultScene(Runtime& rt) {
+  return rt.assets().Exists("scenes/GamePlayScene.json") ? "GamePlayScene" : "Splash";
+}
+
+bool GameSession::OpenFirstScene() {
+  const std::string path = !options_.load.empty() ? std::filesystem::absolute(options_.load).string()
+                           : "scenes/" + (options_.scene.empty() ? DefaultScene(*rt_) : options_.scene) + ".json";
+  if (!rt_->LoadSceneFile(path)) {
+    error_ = "cannot open the scene " + path;
+    return false;
+  }
+  return true;
+}
+
+void GameSession::RunHeadless(double seconds) {
+  Device& device = rt_->Get<Device>();
+  FramePacer pacer;
+  double played = 0.0;
+  while (played < seconds && !device.quitRequested()) {
+    const double dt = pacer.Wait(FramePacer::RateFor(device.targetFrameRate(), 0, 60.0));
+    rt_->Frame(dt);
+    played += dt;
+  }
+  rt_->log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s");
+}
+
+void GameSession::Shutdown() {
+  if (shut_ || !rt_) return;
+  shut_ = true;
+  rt_->prefs().Save();
+}
+
+}  // namespace dovra::app

@@ -1,0 +1,48 @@
+#pragma once
+// One run of the desktop game, windowed or headless: the runtime on the real clock with the
+// SQLite preference store, the services' stand-ins (configured by --services), the analytics
+// file in the user's data folder, the menu's mode and level statics, and the first scene.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/runtime/runtime.h"
+
+namespace dovra::app {
+
+class GameSession {
+ public:
+  // Throws nothing; check ok() and error().
+  explicit GameSession(const Options& options);
+  ~GameSession();
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  Runtime& rt() { return *rt_; }
+  // Where the analytics lines go (empty when the file cannot be opened).
+  const std::filesystem::path& analyticsPath() const { return analyticsPath_; }
+  // Called with each analytics event as its file line (for the developer overlay).
+  std::function<void(const std::string&)> onAnalytics;
+
+  // Opens the first scene; false (with error()) when it cannot be loaded.
+  bool OpenFirstScene();
+  // The headless loop: frames paced at the target rate until `seconds` of real time passed
+  // or the game asked to quit.
+  void RunHeadless(double seconds);
+  // Saves the preference store.
+  void Shutdown();
+
+  // The scene a run opens without --scene: the first gameplay scene, else the splash.
+  static std::string DefaultScene(Runtime& rt);
+
+ private:
+  Options options_;
+  std::unique_ptr<Runtime> rt_;
+  std::filesystem::path analyticsPath_;
+  std::string error_;
+  bool shut_ = false;
+};
+
+}  // namespace dovra::app

@@ -1,0 +1,78 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace dovra::app {
+
+namespace {
+
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToSeconds(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out) && out >= 0.0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  auto fail = [&](const std::string& why) -> std::optional<Options> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    std::string value;
+    auto next = [&]() {
+      if (i + 1 >= argc) return false;
+      value = argv[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene" || a == "--load" || a == "--screenshot" || a == "--prefs" || a == "--services") {
+      if (!next() || value.empty()) return fail(a + " needs a value");
+      (a == "--scene" ? o.scene : a == "--load" ? o.load : a == "--screenshot" ? o.screenshot : a == "--prefs" ? o.prefs : o.services) = value;
+    } else if (a == "--mode" || a == "--level") {
+      int n = 0;
+      if (!next() || !ToInt(value, n) || n < 0) return fail(a + " needs a whole number of 0 or more");
+      (a == "--mode" ? o.mode : o.level) = n;
+    } else if (a == "--after" || a == "--seconds") {
+      double s = 0;
+      if (!next() || !ToSeconds(value, s)) return fail(a + " needs a number of seconds");
+      if (a == "--after") o.after = s;
+      else o.seconds = s;
+    } else if (a == "--size") {
+      const size_t x = next() ? value.find('x') : std::string::npos;
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(value.substr(0, x), w) || !ToInt(value.substr(x + 1), h) || w < 64 || h < 64)
+        return fail("--size needs WIDTHxHEIGHT, each at least 64");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--tap") {
+      Options::Tap t;
+      const size_t c1 = next() ? value.find(',') : std::string::npos;
+      const size_t c2 = c1 == std::string::npos ? c1 : value.find(',', c1 + 1);
+      if (c2 == std::string::npos || !ToInt(value.substr(0, c1), t.x) || !ToInt(value.substr(c1 + 1, c2 - c1 - 1), t.y) ||
+          !ToSeconds(value.substr(c2 + 1), t.at) || t.x < 0 || t.y < 0)
+        return fail("--tap needs X,Y,SECONDS");
+      o.taps.push_back(t);
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  if (!o.scene.empty() && !o.load.empty()) return fail("--scene and --load cannot both be given");
+  return o;
+}
+
+}  // namespace dovra::app

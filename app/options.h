@@ -1,0 +1,41 @@
+#pragma once
+// The desktop game's command line:
+//   --scene NAME          open content/scenes/NAME.json (default GamePlayScene, else Splash)
+//   --load FILE           open a scene file from any path instead (fixtures, experiments)
+//   --mode N --level N    the menu's chosen mode and level (MainMenuHandler statics); the
+//                         default scene opens at mode 0, level 0
+//   --screenshot FILE     save a PNG of the window after --after SECONDS (default 3) and quit
+//   --seconds S           quit after S seconds (headless default 10, windowed: never)
+//   --headless            no window, no sound: the game runs on the real clock
+//   --prefs PATH          the preference store file (default: the user's data folder)
+//   --services FILE       the outside services' stand-in behaviour (a scenario "services" object)
+//   --size WxH            the window's starting size (default 1280x720)
+//   --tap X,Y,S           a scripted left click at window pixel (X, Y) (origin top-left) after
+//                         S seconds; may be given several times
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovra::app {
+
+struct Options {
+  std::string scene;   // empty: the default scene
+  std::string load;    // a scene file path
+  int mode = -1, level = -1;
+  std::string screenshot;
+  double after = 3.0;  // seconds
+  std::optional<double> seconds;
+  bool headless = false;
+  std::string prefs, services;
+  int width = 1280, height = 720;
+  struct Tap {
+    int x = 0, y = 0;   // window pixels from the top-left corner
+    double at = 0.0;    // seconds of play
+  };
+  std::vector<Tap> taps;
+};
+
+// Parses argv; on a bad command line returns empty with `error` naming the option.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
+
+}  // namespace dovra::app

@@ -1,0 +1,238 @@
+#include "app/window_app.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <iostream>
+
+#include "app/audio_mixer.h"
+#include "app/dev_overlay.h"
+#include "app/frame_pacer.h"
+#include "app/gl.h"
+#include "app/input_bridge.h"
+#include "app/screenshot.h"
+#include "app/texture_cache.h"
+#include "app/ui_painter.h"
+#include "app/video_surfaces.h"
+#include "app/world_renderer.h"
+#include "engine/platform/device.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui_system.h"
+
+namespace dovra::app {
+
+namespace {
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+struct WindowApp::Impl {
+  GameSession& session;
+  Options options;
+  Runtime& rt;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool imgui = false;
+  std::unique_ptr<WorldRenderer> world;
+  std::unique_ptr<TextureCache> textures;
+  UiFonts fonts;
+  std::unique_ptr<UiPainter> painter;
+  std::unique_ptr<VideoSurfaces> video;
+  std::unique_ptr<AudioMixer> audio;
+  std::unique_ptr<DevOverlay> overlay;
+  InputBridge input;
+  DrawList drawList;
+  double refreshHz = 60.0;
+  int swapInterval = -1;
+  std::vector<int> tapState;  // per scripted tap: 0 due, 1 pressed, 2 done
+
+  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()) {}
+
+  ~Impl() {
+    overlay.reset();
+    audio.reset();
+    video.reset();
+    painter.reset();
+    textures.reset();
+    world.reset();
+    if (imgui) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(std::string* error) {
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      *error = SDL_GetError();
+      return false;
+    }
+#ifdef DOVRA_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    const char* glsl = "#version 300 es";
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    const char* glsl = "#version 330 core";
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("Dovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+      *error = SDL_GetError();
+      return false;
+    }
+    gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+      *error = std::string("no OpenGL context: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_MakeCurrent(window, gl);
+    SDL_SetWindowMinimumSize(window, 320, 180);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the overlay's layout is not worth a file
+    ImGui::StyleColorsDark();
+    if (!fonts.Load(kFontPath)) rt.log().Warning(std::string("Interface: ") + kFontPath + " is missing; using the built-in font");
+    io.FontDefault = fonts.overlay;
+    ImGui_ImplSDL2_InitForOpenGL(window, gl);
+    ImGui_ImplOpenGL3_Init(glsl);
+    imgui = true;
+
+    world = std::make_unique<WorldRenderer>(rt.assets(), rt.log());
+    if (!world->Init()) {
+      *error = "the renderer's shaders do not build here";
+      return false;
+    }
+    textures = std::make_unique<TextureCache>(rt.assets(), rt.log());
+    painter = std::make_unique<UiPainter>(*textures, fonts);
+    video = std::make_unique<VideoSurfaces>(rt);
+    audio = std::make_unique<AudioMixer>(rt);
+    audio->Open();
+    overlay = std::make_unique<DevOverlay>(rt);
+    session.onAnalytics = [this](const std::string& line) { overlay->AddAnalytics(line); };
+
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    rt.Get<Screen>().SetSize(w, h);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0) rt.Get<Screen>().SetDpi(ddpi);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0) refreshHz = mode.refresh_rate;
+    rt.Get<Device>().onOpenUrl = [this](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) rt.log().Warning("Cannot open " + url + ": " + SDL_GetError());
+    };
+    rt.log().Info(std::string("Window ") + std::to_string(w) + "x" + std::to_string(h) + ", " +
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", audio " +
+                  (audio->isOpen() ? audio->driver() : std::string("off")));
+    return true;
+  }
+
+  void ApplyVSync() {
+    const int want = rt.Get<Device>().vSyncCount() > 0 ? 1 : 0;
+    if (want == swapInterval) return;
+    swapInterval = want;
+    SDL_GL_SetSwapInterval(want);
+  }
+
+  void Render(int w, int h, bool capture) {
+    rt.Get<RenderSystem>().Collect(drawList);
+    world->Draw(drawList, w, h);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    painter->Paint(*ImGui::GetBackgroundDrawList(), rt.Get<UiSystem>().DrawList(), rt.Get<Gui>().commands(),
+                   static_cast<float>(h));
+    overlay->Draw();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (capture) {
+      const auto px = ReadFramebuffer(w, h);
+      if (WritePng(options.screenshot, w, h, px)) rt.log().Info("Screenshot saved to " + options.screenshot);
+      else rt.log().Error("Screenshot: cannot write " + options.screenshot);
+    }
+    SDL_GL_SwapWindow(window);
+  }
+
+  // Scripted clicks (--tap): the press goes into SDL's queue when due, the release a frame
+  // later, so they travel the same way as the player's.
+  void PushTaps(double played) {
+    for (size_t i = 0; i < options.taps.size(); ++i) {
+      const Options::Tap& t = options.taps[i];
+      if (tapState[i] == 2 || played < t.at) continue;
+      SDL_Event e{};
+      e.type = tapState[i] == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = SDL_GetWindowID(window);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = tapState[i] == 0 ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = t.x;
+      e.button.y = t.y;
+      SDL_PushEvent(&e);
+      ++tapState[i];
+      return;  // one event per frame
+    }
+  }
+
+  int Run() {
+    Device& device = rt.Get<Device>();
+    tapState.assign(options.taps.size(), 0);
+    FramePacer pacer;
+    double played = 0.0;
+    bool running = true;
+    while (running) {
+      ApplyVSync();
+      const double dt = pacer.Wait(FramePacer::RateFor(device.targetFrameRate(), device.vSyncCount(), refreshHz));
+      int h = 0;
+      SDL_GetWindowSize(window, nullptr, &h);
+      const ImGuiIO& io = ImGui::GetIO();
+      PushTaps(played);
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
+          overlay->Toggle();
+          continue;
+        }
+        const bool overlayMouse = overlay->visible && io.WantCaptureMouse;
+        const bool overlayKeys = overlay->visible && io.WantCaptureKeyboard;
+        if (!input.Handle(e, h, !overlayMouse, !overlayKeys)) running = false;
+      }
+      rt.Frame(dt);
+      played += dt;
+      audio->SetSuspended(device.isPaused());
+      audio->Update();
+      video->Update(painter->surfaces);
+      input.ApplyCursor(window);
+      int w = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      const bool capture = !options.screenshot.empty() && played >= options.after;
+      Render(w, h, capture);
+      if (capture || device.quitRequested() || (options.seconds && played >= *options.seconds)) running = false;
+    }
+    rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s");
+    return 0;
+  }
+};
+
+WindowApp::WindowApp(GameSession& session, const Options& options) : impl_(std::make_unique<Impl>(session, options)) {}
+WindowApp::~WindowApp() = default;
+bool WindowApp::Open(std::string* error) { return impl_->Open(error); }
+int WindowApp::Run() { return impl_->Run(); }
+
+}  // namespace dovra::app

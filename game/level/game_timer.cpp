@@ -1,0 +1,60 @@
+#include "game/level/game_timer.h"
+
+#include <cmath>
+
+#include "engine/runtime/runtime.h"
+#include "engine/text/format.h"
+#include "engine/ui/text.h"
+#include "game/level/game_manager.h"
+
+namespace dovra {
+
+std::string GameTimer::FormatTime(float value) {
+  const double s = value > 0.0f ? static_cast<double>(value) : 0.0;
+  const int minutes = static_cast<int>(std::floor(s / 60.0));
+  const int rest = static_cast<int>(std::floor(std::fmod(s, 60.0)));
+  return Format("{0:00}:{1:00}", minutes, rest);
+}
+
+void GameTimer::Start() {
+  GameManager* gm = GameManager::Instance(rt());
+  GM = gm;
+  if (!gm) return;
+  if (gm->TimeBar) gm->TimeBar->SetActive(true);
+  timerText = gm->TimeText;
+  gm->OnStartGameEvent.Subscribe(this, &GameTimer::StartMoving);
+  gm->OnEndGameEvent.Subscribe(this, &GameTimer::StopMoving);
+}
+
+void GameTimer::OnDisable() { counting_ = false; }
+
+void GameTimer::StartMoving(Component*, const EventArgs&) {
+  if (counting_ || !gameObject().activeInHierarchy()) return;
+  counting_ = true;
+  countdown_ = StartCoroutine(Countdown());
+}
+
+void GameTimer::StopMoving(Component*, const EventArgs&) {
+  if (!counting_) return;
+  counting_ = false;
+  StopCoroutine(countdown_);
+}
+
+Co GameTimer::Countdown() {
+  while (seconds > 0.0f) {
+    ShowTime();
+    co_await WaitForSecondsRealtime(1.0);
+    seconds -= 1.0f;
+  }
+  // Not counting any more before the controller is told: its end notification reaches
+  // StopMoving while this sequence is still running.
+  counting_ = false;
+  if (GameManager* gm = GM.get()) gm->LevelCompleted(false);
+  ShowTime();
+}
+
+void GameTimer::ShowTime() {
+  if (timerText) timerText->text = FormatTime(seconds);
+}
+
+}  // namespace dovra

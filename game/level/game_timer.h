@@ -1,0 +1,48 @@
+#pragma once
+// GameTimer: the level countdown, shown as "mm:ss" on the controller's time text. It starts
+// counting when play starts (the controller's start notification) and counts in real time,
+// so it goes on while the game is paused; at zero it fails the level.
+//
+// One countdown at a time: a further start notification while a countdown runs is ignored.
+// The countdown stops when the play ends (the controller's end notification) or when the
+// timer's object is deactivated, so a level that was already won is not failed by its timer
+// afterwards; a later start notification goes on from the remaining time (it is never reset).
+#include <cstdint>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/coroutine.h"
+#include "engine/scene/ref.h"
+
+namespace dovra {
+
+class Text;
+class GameManager;
+
+class GameTimer : public Component {
+ public:
+  float seconds = 180.0f;  // remaining time, seconds (real time)
+  Ref<Text> timerText;     // the controller's TimeText
+  Ref<GameManager> GM;     // the level controller, when present
+
+  // "mm:ss" of a remaining time: minutes = floor(s / 60), seconds = floor(s mod 60); a time
+  // at or below zero shows "00:00".
+  static std::string FormatTime(float seconds);
+
+  void Start() override;
+  void OnDisable() override;
+  // Handler of the controller's start notification: starts the countdown.
+  void StartMoving(Component* sender, const EventArgs& args);
+  // Handler of the controller's end notification: stops the countdown.
+  void StopMoving(Component* sender, const EventArgs& args);
+  bool counting() const { return counting_; }
+
+ private:
+  Co Countdown();
+  void ShowTime();
+  uint64_t countdown_ = 0;
+  bool counting_ = false;
+};
+
+}  // namespace dovra

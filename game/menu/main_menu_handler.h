@@ -1,0 +1,22 @@
+#pragma once
+// MainMenuHandler: the main menu. Its statics carry the chosen mode and level into the
+// gameplay scene and keep their values for the whole run (the level controller moves them on
+// after a win).
+#include <cstdint>
+
+#include "engine/scene/component.h"
+
+namespace dovra {
+
+class Runtime;
+
+class MainMenuHandler : public Component {
+ public:
+  struct Statics {
+    int32_t SelectMode = 0;   // mode index: 0..2 level modes, 3 free mode
+    int32_t SelectLevel = 0;  // 0-based level index within the mode
+  };
+  static Statics& statics(Runtime& rt);
+};
+
+}  // namespace dovra

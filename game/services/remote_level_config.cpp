@@ -1,0 +1,228 @@
+#include "game/services/remote_level_config.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/runtime.h"
+#include "game/services/cloud_initializer.h"
+#include "game/services/remote_keys.h"
+
+namespace dovra {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A refused text; the message is the reason shown after "Dovra :JSON Parse Error : ".
+struct Refused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Shown(const Json& j) {
+  std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return s.size() > 40 ? s.substr(0, 40) + "..." : s;
+}
+
+const Json& Member(const Json& obj, const char* name, const std::string& path) {
+  auto it = obj.find(name);
+  if (it == obj.end()) throw Refused(path + "." + name + " is missing");
+  return *it;
+}
+
+int32_t WholeNumber(const Json& obj, const char* name, const std::string& path, bool count) {
+  const Json& j = Member(obj, name, path);
+  const std::string where = path + "." + name;
+  double d = 0.0;
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    if (j.is_number_unsigned())
+      d = static_cast<double>(j.get<uint64_t>());
+    else
+      d = static_cast<double>(j.get<int64_t>());
+  } else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>())) {
+    d = j.get<double>();
+  } else {
+    throw Refused(where + " expects a whole number, got " + Shown(j));
+  }
+  if (d < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
+      d > static_cast<double>(std::numeric_limits<int32_t>::max()))
+    throw Refused(where + " is out of range: " + Shown(j));
+  if (count && d < 0) throw Refused(where + " must not be negative, got " + Shown(j));
+  return static_cast<int32_t>(d);
+}
+
+const Json& List(const Json& obj, const char* name, const std::string& path) {
+  const Json& j = Member(obj, name, path);
+  if (!j.is_array()) throw Refused(path + "." + name + " expects a list, got " + Shown(j));
+  return j;
+}
+
+void RequireObject(const Json& j, const std::string& path) {
+  if (!j.is_object()) throw Refused(path + " expects an object, got " + Shown(j));
+}
+
+LevelData ReadLevel(const Json& j, const std::string& path) {
+  RequireObject(j, path);
+  LevelData l;
+  l.bullets = WholeNumber(j, "bullets", path, true);
+  l.bombs = WholeNumber(j, "bombs", path, true);
+  l.rockets = WholeNumber(j, "rockets", path, true);
+  return l;
+}
+
+ModeData ReadMode(const Json& j, const std::string& path) {
+  RequireObject(j, path);
+  ModeData m;
+  m.modeId = WholeNumber(j, "modeId", path, false);
+  const Json& levels = List(j, "levels", path);
+  m.levels.reserve(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i)
+    m.levels.push_back(ReadLevel(levels[i], path + ".levels[" + std::to_string(i) + "]"));
+  return m;
+}
+
+std::vector<ModeData> ReadModes(const Json& list, const std::string& path) {
+  std::vector<ModeData> modes;
+  modes.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) modes.push_back(ReadMode(list[i], path + "[" + std::to_string(i) + "]"));
+  return modes;
+}
+
+Json ParseText(const std::string& text, const std::string& what) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // Keep the reader's own explanation without its exception tag.
+    std::string reason = e.what();
+    if (auto p = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && p != std::string::npos)
+      reason = reason.substr(p + 2);
+    throw Refused(what + " is not JSON: " + reason);
+  }
+}
+
+}  // namespace
+
+RemoteLevelConfig* RemoteLevelConfig::Instance(Runtime& rt) { return rt.GetStatics<Statics>().Instance.get(); }
+
+// The texts are parsed on their own and placed in the envelope, rather than pasted into an
+// envelope text: a text cannot reach outside its member that way.
+RemoteLevelConfig::ParseResult RemoteLevelConfig::ParseLevelModes(const std::string& text) {
+  const std::string what = remote_keys::kCarrierModesAmmoControl;
+  ParseResult r;
+  try {
+    const Json doc = ParseText(text, what);
+    RequireObject(doc, what);
+    GameConfigWrapper w;
+    w.gameConfig.modes = ReadModes(List(doc, "modes", what), what + ".modes");
+    r.wrapper = std::move(w);
+  } catch (const Refused& e) {
+    r.error = e.what();
+  }
+  return r;
+}
+
+RemoteLevelConfig::ParseResult RemoteLevelConfig::ParseFreeModes(const std::string& text) {
+  const std::string what = remote_keys::kFreeModesAmmoControl;
+  ParseResult r;
+  try {
+    const Json doc = ParseText(text, what);
+    if (!doc.is_array()) throw Refused(what + " expects a list of modes, got " + Shown(doc));
+    GameConfigWrapper w;
+    w.gameConfig.modes = ReadModes(doc, what);
+    r.wrapper = std::move(w);
+  } catch (const Refused& e) {
+    r.error = e.what();
+  }
+  return r;
+}
+
+bool RemoteLevelConfig::LoadConfig() {
+  ParseResult level = ParseLevelModes(LevelConfigJson);
+  if (!level.wrapper) {
+    rt().log().Error("Dovra :JSON Parse Error : " + level.error);
+    return false;
+  }
+  gameConfig = std::move(level.wrapper->gameConfig);
+  ParseResult free = ParseFreeModes(FreeModeConfigJson);
+  if (!free.wrapper) {
+    rt().log().Error("Dovra :JSON Parse Error : " + free.error);
+    return false;
+  }
+  FreeModeConfig = std::move(free.wrapper->gameConfig);
+  isLoaded = true;
+  rt().log().Info("Dovra :Config Parsed Successfully");
+  return true;
+}
+
+const LevelData* RemoteLevelConfig::GetLevelData(int modeId, int levelIndex) const {
+  Logger& log = rt().log();
+  if (!isLoaded || !gameConfig) {
+    log.Error("Config Not Loaded Yet");
+    return nullptr;
+  }
+  const ModeData* mode = nullptr;
+  for (const ModeData& m : gameConfig->modes)
+    if (m.modeId == modeId) {
+      mode = &m;
+      break;
+    }
+  if (!mode) {
+    log.Error("Mode Not Found : " + std::to_string(modeId));
+    return nullptr;
+  }
+  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= mode->levels.size()) {
+    log.Error("Level Not Found : " + std::to_string(levelIndex));
+    return nullptr;
+  }
+  return &mode->levels[static_cast<size_t>(levelIndex)];
+}
+
+const LevelData* RemoteLevelConfig::GetFreeModeLevelData(int modeIndex) const {
+  Logger& log = rt().log();
+  if (!FreeModeConfig) {
+    log.Error("Free Mode Config Not Loaded");
+    return nullptr;
+  }
+  if (modeIndex < 0 || static_cast<size_t>(modeIndex) >= FreeModeConfig->modes.size()) {
+    log.Error("Free Mode Not Found : " + std::to_string(modeIndex));
+    return nullptr;
+  }
+  const ModeData& mode = FreeModeConfig->modes[static_cast<size_t>(modeIndex)];
+  if (mode.levels.empty()) {
+    log.Error("Free Mode Levels Missing");
+    return nullptr;
+  }
+  return &mode.levels.front();
+}
+
+void RemoteLevelConfig::Awake() {
+  auto& s = rt().GetStatics<Statics>();
+  if (s.Instance && s.Instance.get() != this) {
+    rt().Destroy(&gameObject());
+    return;
+  }
+  s.Instance = this;
+  rt().DontDestroyOnLoad(&gameObject());
+  StartCoroutine(DelayedLoad());
+}
+
+Co RemoteLevelConfig::DelayedLoad() {
+  co_await WaitForSeconds(kStartDelay);
+  rt().log().Info("Dovra :Remote Level Config Loaded Successfully");
+  co_await WaitUntil([this] {
+    CloudInitializer* ci = CloudInitializer::instance(rt());
+    return ci && ci->cloudInitialized;
+  });
+  rt().log().Info("Dovra :Remote Level Config Loaded Successfully 1");
+  LevelConfigJson = RemoteString(rt(), remote_keys::kCarrierModesAmmoControl);
+  FreeModeConfigJson = RemoteString(rt(), remote_keys::kFreeModesAmmoControl);
+  rt().log().Info("Dovra :Level Config Json: " + LevelConfigJson);
+  if (LevelConfigJson.empty())
+    rt().log().Warning("Dovra :Level Config Json is empty; the weapons keep their scene ammunition");
+  co_await WaitUntil([this] { return !LevelConfigJson.empty(); });
+  LoadConfig();
+}
+
+}  // namespace dovra

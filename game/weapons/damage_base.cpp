@@ -1,0 +1,28 @@
+#include "game/weapons/damage_base.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/scene_physics.h"
+#include "engine/runtime/runtime.h"
+
+namespace dovra {
+
+bool DamageBase::DoDamageCheck(const GameObject* obj) const {
+  if (!obj) return true;
+  return std::none_of(IgnoreTag.begin(), IgnoreTag.end(), [&](const std::string& t) { return obj->tag == t; });
+}
+
+void DamageBase::IgnoreSelf(GameObject* owner) {
+  Collider* self = GetComponent<Collider>();
+  if (!self || !owner) return;
+  ScenePhysics& physics = rt().Get<ScenePhysics>();
+  if (Collider* other = owner->GetComponent<Collider>()) physics.IgnoreCollision(self, other);
+  if (GameObject* o = Owner.get()) {
+    std::vector<Collider*> colliders;
+    o->transform().root()->gameObject().GetComponentsInChildren<Collider>(colliders, false);
+    for (Collider* c : colliders) physics.IgnoreCollision(self, c);
+  }
+}
+
+}  // namespace dovra

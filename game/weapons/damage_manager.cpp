@@ -1,0 +1,42 @@
+#include "game/weapons/damage_manager.h"
+
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/image.h"
+#include "game/enemies/ai_enemy_handler.h"
+#include "game/level/game_manager.h"
+#include "game/weapons/health_bar_display.h"
+#include "game/weapons/pooled_spawn.h"
+
+namespace dovra {
+
+void DamageManager::Start() {
+  if (GameManager* gm = GameManager::Instance(rt())) MainCamera = gm->UICamera;
+  if (!Character) Character = GetComponent<AI_EnemyHandler>();
+}
+
+void DamageManager::ApplyDamage(const DamagePack& damage) {
+  if (HP <= 0) return;
+  LatestHit = damage.Owner;
+  Hit(damage.Damage);
+}
+
+void DamageManager::ApplyDamage(int32_t damage) {
+  if (HP <= 0) return;
+  Hit(damage);
+}
+
+void DamageManager::Hit(int32_t damage) {
+  HP -= damage;
+  if (HP <= 0) Dead();
+  ShowHealthBar(Canvas.get(), HealthBarImage.get(), HP, MaxHP);
+}
+
+void DamageManager::Dead() {
+  if (Effect && IsVehicle) SpawnPooledOrCreate(rt(), Effect, transform().position(), transform().rotation());
+  if (AI_EnemyHandler* handler = Character.get()) handler->IsDead();
+}
+
+void DamageManager::LateUpdate() { FaceCamera(Canvas.get(), MainCamera.get()); }
+
+}  // namespace dovra

@@ -1,0 +1,44 @@
+#include "game/weapons/static_destroy_object.h"
+
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/image.h"
+#include "game/level/game_manager.h"
+#include "game/level/levels_manager.h"
+#include "game/weapons/health_bar_display.h"
+
+namespace dovra {
+
+void StaticDestroyObject::Start() {
+  if (GameManager* gm = GameManager::Instance(rt())) MainCamera = gm->UICamera;
+}
+
+void StaticDestroyObject::ApplyDamage(const DamagePack& damage) {
+  if (HP <= 0) return;
+  LatestHit = damage.Owner;
+  Hit(damage.Damage);
+}
+
+void StaticDestroyObject::ApplyDamage(int32_t damage) {
+  if (HP <= 0) return;
+  Hit(damage);
+}
+
+void StaticDestroyObject::Hit(int32_t damage) {
+  HP -= damage;
+  if (HP <= 0) Dead();
+  ShowHealthBar(Canvas.get(), HealthBarImage.get(), HP, MaxHP);
+}
+
+void StaticDestroyObject::Dead() {
+  if (IsDead) return;
+  if (Effect) Effect->SetActive(true);
+  if (DestroyObj) DestroyObj->SetActive(true);
+  if (Levels_Manager* lm = Levels_Manager::Instance(rt())) lm->EnemyKilled();
+  IsDead = true;
+  rt().Destroy(&gameObject(), kRemoveDelay);
+}
+
+void StaticDestroyObject::LateUpdate() { FaceCamera(Canvas.get(), MainCamera.get()); }
+
+}  // namespace dovra

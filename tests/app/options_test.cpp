@@ -1,0 +1,64 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace dovra::app {
+namespace {
+
+std::optional<Options> Parse(std::vector<const char*> args, std::string* err = nullptr) {
+  args.insert(args.begin(), "dovra");
+  return ParseOptions(static_cast<int>(args.size()), args.data(), err);
+}
+
+TEST(Options, ReadsEveryFlag) {
+  const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
+                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--headless"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->scene, "FreeMode1");
+  EXPECT_EQ(o->mode, 2);
+  EXPECT_EQ(o->level, 7);
+  EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_DOUBLE_EQ(o->after, 1.5);
+  EXPECT_DOUBLE_EQ(o->seconds.value_or(0), 4.0);
+  EXPECT_EQ(o->prefs, "p.db");
+  EXPECT_EQ(o->services, "s.json");
+  EXPECT_EQ(o->width, 800);
+  EXPECT_EQ(o->height, 600);
+  EXPECT_TRUE(o->headless);
+}
+
+TEST(Options, DefaultsOpenTheDefaultSceneWindowedWithoutEnd) {
+  const auto o = Parse({});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->scene.empty());
+  EXPECT_EQ(o->mode, -1);
+  EXPECT_FALSE(o->seconds);
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->width, 1280);
+  EXPECT_EQ(o->height, 720);
+}
+
+TEST(Options, RefusesBadCommandLinesNamingTheOption) {
+  const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+      {{"--mode"}, "--mode"},
+      {{"--mode", "x"}, "--mode"},
+      {{"--level", "-1"}, "--level"},
+      {{"--after", "soon"}, "--after"},
+      {{"--seconds", "-2"}, "--seconds"},
+      {{"--size", "800"}, "--size"},
+      {{"--size", "10x10"}, "--size"},
+      {{"--scene"}, "--scene"},
+      {{"--scene", "A", "--load", "b.json"}, "--load"},
+      {{"--fullscreen"}, "--fullscreen"},
+  };
+  for (const auto& [args, named] : cases) {
+    std::string err;
+    EXPECT_FALSE(Parse(args, &err)) << named;
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+  }
+}
+
+}  // namespace
+}  // namespace dovra::app

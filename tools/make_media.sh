@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Generates the game's small media files (committed under content/):
+#   content/audio/vo/mode{m}/level{NN}.wav   objective voice-over of every level (espeak-ng),
+#                                            spoken from content/levels/objectives.json
+#   content/audio/sfx/*.wav                  interface and game sound cues and the music (sox)
+#   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0 (ffmpeg),
+#   content/video/tutorial_level{NN}.mp4.json   with the sidecar {"length", "width", "height"}
+# All audio is mono WAV, kept small: the voice-over 8 kHz 8-bit with a radio band-pass (it is a
+# mission briefing over the radio), the cues 16 kHz 16-bit and the music 11.025 kHz 16-bit.
+# The output is the same on every run (sox runs repeatable, with its random generators seeded;
+# espeak-ng and x264 are deterministic), so the committed files only change with their inputs.
+# Needs espeak-ng, sox, ffmpeg, ffprobe and python3. tools/setup.sh does not run it.
+#
+# Usage: tools/make_media.sh [vo|sfx|video ...]   (no argument: everything)
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+AUDIO="$ROOT/content/audio"
+VIDEO="$ROOT/content/video"
+RATE=16000       # cues
+VO_RATE=8000     # voice-over, 8-bit
+MUSIC_RATE=11025
+FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+
+for tool in espeak-ng sox ffmpeg ffprobe python3; do
+  command -v "$tool" >/dev/null || { echo "make_media: $tool is missing" >&2; exit 1; }
+done
+
+# sox in repeatable mode: fixed seeds for dither and noise.
+sox() { command sox -R "$@"; }
+
+# The voice-over format; $1 input, $2 output.
+normalise_vo() { sox "$1" -r "$VO_RATE" -c 1 -b 8 -e unsigned-integer "$2" gain -6 highpass 300 lowpass 3400 norm -2; }
+
+make_vo() {
+  local tmp
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' RETURN
+  for m in 0 1 2; do
+    mkdir -p "$AUDIO/vo/mode$m"
+    python3 - "$ROOT/content/levels/objectives.json" "mode$m" >"$tmp/texts" <<'EOF'
+import json, sys
+for text in json.load(open(sys.argv[1]))[sys.argv[2]]:
+    print(text)
+EOF
+    local n=0
+    while IFS= read -r text; do
+      n=$((n + 1))
+      local out
+      out="$AUDIO/vo/mode$m/level$(printf '%02d' "$n").wav"
+      espeak-ng -v en-us -s 165 -w "$tmp/raw.wav" "$text"
+      normalise_vo "$tmp/raw.wav" "$out"
+    done <"$tmp/texts"
+    [ "$n" -eq 15 ] || { echo "make_media: mode $m has $n objectives, expected 15" >&2; exit 1; }
+  done
+}
+
+# sox synthesis into $1 (name without folder) from the remaining arguments.
+synth() {
+  local name="$1"
+  shift
+  sox -n -r "$RATE" -c 1 -b 16 "$AUDIO/sfx/$name.wav" "$@"
+}
+
+make_sfx() {
+  mkdir -p "$AUDIO/sfx"
+  local tmp
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' RETURN
+  synth play        synth 0.18 sine 660:990 fade 0 0.18 0.08 norm -3
+  synth level       synth 0.12 square 520 fade 0 0.12 0.06 vol 0.5 norm -4
+  synth free        synth 0.06 sine 880 fade 0 0.06 0.03 norm -4
+  synth zoom        synth 0.35 sine 300:1200 fade 0.02 0.35 0.1 norm -5
+  synth coin        synth 0.09 sine 1319 synth 0.09 sine mix 1760 : synth 0.25 sine 1760 fade 0 0.25 0.2 norm -3
+  synth enemy_down  synth 0.4 brownnoise fade 0 0.4 0.35 lowpass 900 norm -3
+  synth target_destroy synth 0.3 pinknoise fade 0 0.3 0.25 lowpass 1500 norm -3
+  synth big_target  synth 1.2 brownnoise fade 0 1.2 1.0 lowpass 400 overdrive 10 norm -2
+  # Arpeggios: one short note per file, joined.
+  local notes=(523 659 784 1047)
+  local parts=()
+  for i in "${!notes[@]}"; do
+    sox -n -r "$RATE" -c 1 -b 16 "$tmp/u$i.wav" synth 0.12 triangle "${notes[$i]}" fade 0 0.12 0.04
+    parts+=("$tmp/u$i.wav")
+  done
+  sox "${parts[@]}" "$AUDIO/sfx/drone_unlock.wav" norm -3
+  notes=(523 659 784 1047 784 1047)
+  parts=()
+  for i in "${!notes[@]}"; do
+    sox -n -r "$RATE" -c 1 -b 16 "$tmp/w$i.wav" synth 0.22 square "${notes[$i]}" fade 0 0.22 0.05 vol 0.4
+    parts+=("$tmp/w$i.wav")
+  done
+  sox "${parts[@]}" "$AUDIO/sfx/win.wav" norm -3
+  notes=(392 349 311 262)
+  parts=()
+  for i in "${!notes[@]}"; do
+    sox -n -r "$RATE" -c 1 -b 16 "$tmp/f$i.wav" synth 0.35 sawtooth "${notes[$i]}" fade 0 0.35 0.1 vol 0.4 lowpass 1200
+    parts+=("$tmp/f$i.wav")
+  done
+  sox "${parts[@]}" "$AUDIO/sfx/fail.wav" norm -3
+  # Music: a 16-bar loop of a low drone pad and a pulse, 24 s.
+  local chords=("110 165 220" "98 147 196" "87 131 175" "98 147 196")
+  local mr="$MUSIC_RATE"
+  parts=()
+  local k=0
+  for bar in 0 1 2 3; do
+    for c in "${chords[@]}"; do
+      read -r a b d <<<"$c"
+      sox -n -r "$mr" -c 1 -b 16 "$tmp/m$k.wav" synth 1.5 sine "$a" synth 1.5 sine mix "$b" synth 1.5 triangle mix "$d" \
+        tremolo 4 40 fade 0.05 1.5 0.1 vol 0.5
+      parts+=("$tmp/m$k.wav")
+      k=$((k + 1))
+    done
+    : "$bar"
+  done
+  sox "${parts[@]}" "$AUDIO/sfx/music.wav" norm -6
+}
+
+make_video() {
+  mkdir -p "$VIDEO"
+  local hints=("Drag anywhere to aim the drone camera" "Tap FIRE to shoot the enemy soldiers" "Switch to bombs and rockets for vehicles")
+  local lengths=(6 6 7)
+  local w=320 h=180
+  for i in 0 1 2; do
+    local nn out
+    nn="$(printf '%02d' $((i + 1)))"
+    out="$VIDEO/tutorial_level$nn.mp4"
+    ffmpeg -v error -y -f lavfi -i "testsrc2=size=${w}x${h}:rate=15:duration=${lengths[$i]}" \
+      -vf "drawbox=y=ih-44:w=iw:h=44:color=black@0.6:t=fill,drawtext=fontfile=$FONT:text='Tutorial $((i + 1))':x=10:y=10:fontsize=20:fontcolor=white,drawtext=fontfile=$FONT:text='${hints[$i]}':x=(w-text_w)/2:y=h-32:fontsize=12:fontcolor=white" \
+      -c:v libx264 -pix_fmt yuv420p -preset veryslow -crf 35 -an "$out"
+    local len
+    len="$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$out")"
+    printf '{"length": %.3f, "width": %d, "height": %d}\n' "$len" "$w" "$h" >"$out.json"
+  done
+}
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(vo sfx video)
+for t in "${targets[@]}"; do
+  case "$t" in
+    vo) make_vo ;;
+    sfx) make_sfx ;;
+    video) make_video ;;
+    *) echo "make_media: unknown target $t (vo, sfx, video)" >&2; exit 2 ;;
+  esac
+done
+echo "make_media: done (${targets[*]})"
