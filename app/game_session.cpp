@@ -84,7 +84,29 @@ std::string GameSession::DefaultScene(Runtime& rt) {
   return rt.assets().Exists("scenes/GamePlayScene.json") ? "GamePlayScene" : "Splash";
 }
 
+// A run that does not start at the splash still gets the splash's surviving service objects
+// (its top-level objects tagged "Services"), run for the splash's five seconds on the game's
+// clock, as if the player had come through it.
+void GameSession::BootServices() {
+  const std::string splash = "scenes/Splash.json";
+  if (!rt_->assets().Exists(splash)) return;
+  try {
+    Json services = Json::array();
+    for (const Json& o : rt_->assets().Json(splash)->value("objects", Json::array()))
+      if (o.value("tag", "") == "Services") services.push_back(o);
+    if (services.empty()) return;
+    rt_->InstantiateDefs(services, splash);
+  } catch (const std::exception& e) {
+    rt_->log().Error(std::string("Services: ") + e.what());
+    return;
+  }
+  constexpr double kSplashSeconds = 5.0, kStep = 1.0 / 60.0;
+  for (int i = 0; i < static_cast<int>(kSplashSeconds / kStep); ++i) rt_->Frame(kStep);
+}
+
 bool GameSession::OpenFirstScene() {
+  const bool atSplash = options_.load.empty() && (options_.scene == "Splash" || (options_.scene.empty() && DefaultScene(*rt_) == "Splash"));
+  if (!atSplash) BootServices();
   const std::string path = !options_.load.empty() ? std::filesystem::absolute(options_.load).string()
                            : "scenes/" + (options_.scene.empty() ? DefaultScene(*rt_) : options_.scene) + ".json";
   if (!rt_->LoadSceneFile(path)) {

@@ -26,7 +26,8 @@ class GameSession {
   // Called with each analytics event as its file line (for the developer overlay).
   std::function<void(const std::string&)> onAnalytics;
 
-  // Opens the first scene; false (with error()) when it cannot be loaded.
+  // Opens the first scene (after the splash's services when it is another scene); false
+  // (with error()) when it cannot be loaded.
   bool OpenFirstScene();
   // The headless loop: frames paced at the target rate until `seconds` of real time passed
   // or the game asked to quit.
@@ -38,6 +39,8 @@ class GameSession {
   static std::string DefaultScene(Runtime& rt);
 
  private:
+  void BootServices();
+
   Options options_;
   std::unique_ptr<Runtime> rt_;
   std::filesystem::path analyticsPath_;

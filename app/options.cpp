@@ -40,6 +40,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--overlay") {
+      o.overlay = true;
     } else if (a == "--scene" || a == "--load" || a == "--screenshot" || a == "--prefs" || a == "--services") {
       if (!next() || value.empty()) return fail(a + " needs a value");
       (a == "--scene" ? o.scene : a == "--load" ? o.load : a == "--screenshot" ? o.screenshot : a == "--prefs" ? o.prefs : o.services) = value;

@@ -10,6 +10,7 @@
 //   --prefs PATH          the preference store file (default: the user's data folder)
 //   --services FILE       the outside services' stand-in behaviour (a scenario "services" object)
 //   --size WxH            the window's starting size (default 1280x720)
+//   --overlay             start with the developer overlay open (F1 toggles it)
 //   --tap X,Y,S           a scripted left click at window pixel (X, Y) (origin top-left) after
 //                         S seconds; may be given several times
 #include <optional>
@@ -26,6 +27,7 @@ struct Options {
   double after = 3.0;  // seconds
   std::optional<double> seconds;
   bool headless = false;
+  bool overlay = false;
   std::string prefs, services;
   int width = 1280, height = 720;
   struct Tap {

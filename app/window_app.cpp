@@ -124,6 +124,7 @@ struct WindowApp::Impl {
     audio = std::make_unique<AudioMixer>(rt);
     audio->Open();
     overlay = std::make_unique<DevOverlay>(rt);
+    overlay->visible = options.overlay;
     session.onAnalytics = [this](const std::string& line) { overlay->AddAnalytics(line); };
 
     int w = 0, h = 0;

@@ -2,6 +2,7 @@
 # Generates the game's small media files (committed under content/):
 #   content/audio/vo/mode{m}/level{NN}.wav   objective voice-over of every level (espeak-ng),
 #                                            spoken from content/levels/objectives.json
+#   content/audio/vo/spoken.json             the objective texts the clips speak
 #   content/audio/sfx/*.wav                  interface and game sound cues and the music (sox)
 #   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0 (ffmpeg),
 #   content/video/tutorial_level{NN}.mp4.json   with the sidecar {"length", "width", "height"}
@@ -53,6 +54,8 @@ EOF
     done <"$tmp/texts"
     [ "$n" -eq 15 ] || { echo "make_media: mode $m has $n objectives, expected 15" >&2; exit 1; }
   done
+  # The texts the clips speak, so that a test can tell when the objectives changed without them.
+  cp "$ROOT/content/levels/objectives.json" "$AUDIO/vo/spoken.json"
 }
 
 # sox synthesis into $1 (name without folder) from the remaining arguments.

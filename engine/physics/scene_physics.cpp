@@ -21,7 +21,8 @@ void EraseValue(std::vector<T>& v, const T& x) {
   if (it != v.end()) v.erase(it);
 }
 
-// The collider's shape in its body's frame, with the collider object's scale applied.
+// The collider's shape in its body's frame (the body carries its object's pose, unscaled),
+// with the collider object's scale applied.
 ShapeDef ShapeInBody(const Collider& c, const ShapeDef& local, const Transform& body) {
   ShapeDef s = local;
   const Transform& t = c.transform();
@@ -44,8 +45,6 @@ ShapeDef ShapeInBody(const Collider& c, const ShapeDef& local, const Transform& 
     const Quat rel = inv * t.rotation();
     s.center = inv * (t.position() - body.position()) + rel * s.center;
     s.rotation = rel * s.rotation;
-  } else {
-    // The body carries the object's rotation; a shape's centre is in the rotated frame.
   }
   return s;
 }

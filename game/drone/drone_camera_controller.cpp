@@ -14,9 +14,6 @@ namespace {
 float SignedTilt(float x) { return x > 180.0f ? x - 360.0f : x; }
 }  // namespace
 
-// The rig's rotation is its rotation relative to its parent (the drone), so the drone's start
-// turn toward the level's aim point carries the aim with it; with an unrotated parent this is
-// the rig's world rotation.
 void DroneCameraController::OnEnable() {
   rotationSpeed = 0.14f;
   if (GameObject* rig = cam.get()) {

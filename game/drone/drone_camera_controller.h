@@ -4,8 +4,13 @@
 // down); the rig eases toward the aimed rotation and drifts slowly about the vertical. The
 // zoom button steps through three fields of view (steps 0, 1, 2, 0, ...).
 //
+// The rig's rotation is taken relative to its parent (the drone), so a turn of the drone (the
+// level's first start turns it toward its aim point) carries the aim with it; under an unrotated
+// parent this is the rig's world rotation.
+//
 // Pointer positions are screen pixels (origin bottom-left). Aim and drift use game time, so the
-// aim stands still while the game is paused.
+// aim stands still while the game is paused. The component sits on a full-screen raycast target
+// of an interface canvas (the touch panel), which routes the pointer events to it.
 #include <cstdint>
 #include <vector>
 

@@ -76,9 +76,7 @@ float PlayerHealth::ShownPercent() const {
   const char* begin = s.data();
   const char* end = s.data() + s.size();
   while (begin < end && *begin == ' ') ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || begin == end) return shownNumber_;
-  (void)ptr;
+  if (begin == end || std::from_chars(begin, end, v).ec != std::errc()) return shownNumber_;
   return v;
 }
 

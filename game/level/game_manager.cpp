@@ -1,5 +1,6 @@
 #include "game/level/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"

@@ -13,7 +13,10 @@ void GameManager::WatchAdForAmmoRefillButton() {}
 void GameManager::AmmoRefillPopUpCancelButton() {}
 void GameManager::NotCashCloseBtn() {}
 void GameManager::WatchAd_GetCoin() {}
-void GameManager::PlayerHealthLow() {}
+void GameManager::PlayerHealthLow() {
+  if (HealthRefillAdButton) HealthRefillAdButton->SetActive(true);
+  if (BloodEffect) BloodEffect->SetActive(true);
+}
 void GameManager::AmmoRefillPopUpPanel() {}
 void GameManager::GriveDoubleReward() {}
 void GameManager::GiveRewardHealthRefilled() {}

@@ -6,6 +6,9 @@
 // Cues: "Play", "Level", "Free", "DroneUnlock", "Zoom", "CoinDetection", "EnemyDown", "Win"
 // and "Fail" ("Win" and "Fail" also pause the music). Names are exact and case-sensitive; any
 // other name plays nothing, and with sounds off nothing plays at all.
+//
+// The manager reads the settings and starts the music at its creation (Awake); a source plays
+// only once it is live, so scenes place the audio sources before the manager.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,7 +50,8 @@ class SoundManager : public Component {
   void OnDestroy() override;
 
  private:
-  void ShowLook(const std::vector<Ref<GameObject>>& looks, int32_t off);
+  // Shows looks[shown] and hides the other of the two.
+  void ShowLook(const std::vector<Ref<GameObject>>& looks, int32_t shown);
 };
 
 }  // namespace dovra

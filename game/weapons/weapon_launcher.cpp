@@ -23,10 +23,10 @@
 #include "game/services/cloud_initializer.h"
 #include "game/services/remote_level_config.h"
 #include "game/weapons/camera_effects.h"
+#include "game/weapons/damage_base.h"
 #include "game/weapons/finder_pool.h"
 #include "game/weapons/weapon_spawn.h"
 #include "game/weapons/weapon_system.h"
-#include "game/weapons/damage_base.h"
 
 namespace dovra {
 

@@ -7,14 +7,14 @@
 #include "game/weapons/camera_effects.h"
 #include "game/weapons/camera_shaker.h"
 #include "game/weapons/finder_pool.h"
+#include "game/weapons/object_pool.h"
+#include "game/weapons/object_pool_manager.h"
 #include "game/weapons/weapon_base.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_launcher.h"
 #include "game/weapons/weapon_system.h"
 #include "game/weapons/weapon_system_manager.h"
 #include "game/weapons/weapons_topics.h"
-#include "game/weapons/object_pool.h"
-#include "game/weapons/object_pool_manager.h"
 
 namespace dovra {
 

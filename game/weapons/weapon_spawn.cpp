@@ -1,8 +1,8 @@
 #include "game/weapons/weapon_spawn.h"
 
 #include "engine/runtime/runtime.h"
-#include "game/weapons/weapon_system.h"
 #include "game/weapons/object_pool_manager.h"
+#include "game/weapons/weapon_system.h"
 
 namespace dovra {
 

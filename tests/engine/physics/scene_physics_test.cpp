@@ -199,15 +199,30 @@ TEST_F(ScenePhysicsTest, OverlapSphereFillsTheCallersBufferAndStopsWhenFull) {
   for (Collider* c : small) EXPECT_NE(c->gameObject().name, "Out");
 }
 
-TEST_F(ScenePhysicsTest, IgnoredPairFallsThrough) {
+TEST_F(ScenePhysicsTest, IgnoredPairFallsThroughEvenAfterADeactivation) {
   GameObject* floor = Spawn(R"([{"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"size": [10, 1, 10]}}]}])");
   GameObject* ball = Spawn(R"([{"name": "Ball", "position": [0, 2, 0], "components": [
       {"type": "Rigidbody"}, {"type": "SphereCollider"}, {"type": "ContactProbe"}]}])");
   physics().IgnoreCollision(ball->GetComponent<Collider>(), floor->GetComponent<Collider>());
   EXPECT_TRUE(physics().IsIgnoringCollision(floor->GetComponent<Collider>(), ball->GetComponent<Collider>()));
+  // The pair stays ignored across a deactivation (as for a pooled projectile).
+  ball->SetActive(false);
+  Steps(1);
+  ball->SetActive(true);
   Steps(60);
   EXPECT_LT(ball->transform().position().y, -2.0f);
   EXPECT_EQ(ball->GetComponent<ContactProbe>()->collisions, 0);
+}
+
+TEST_F(ScenePhysicsTest, ColliderFollowsItsObjectsScaleAndItsOwnFields) {
+  GameObject* crate = Spawn(R"([{"name": "Crate", "scale": [2, 4, 2], "components": [
+      {"type": "BoxCollider", "fields": {"center": [0, 0.25, 0]}}]}])");
+  auto top = [&] { return physics().Raycast({0, 10, 0}, {0, -1, 0}, 20)->point.y; };
+  EXPECT_NEAR(top(), 3.0f, 1e-4f);  // (0.25 + 0.5) × 4
+  crate->transform().localScale = {1, 1, 1};
+  crate->GetComponent<BoxCollider>()->size = {1, 3, 1};
+  Steps(1);
+  EXPECT_NEAR(top(), 1.75f, 1e-4f);
 }
 
 TEST_F(ScenePhysicsTest, ChildCollidersBelongToTheParentsBody) {

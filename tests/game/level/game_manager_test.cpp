@@ -298,5 +298,28 @@ TEST_F(GameManagerTest, RetryAsksForAnAdOnlyFromThePausePanel) {
   EXPECT_EQ(ads.interstitialRequests, 1);
 }
 
+TEST_F(GameManagerTest, LoadingSceneMapsModesToScenesAndFreeModeByTheStoredMap) {
+  struct Case { int index; int freeMode; const char* scene; };  // scene null: nothing is loaded
+  const std::vector<Case> cases = {{0, 0, "GamePlayScene"}, {1, 0, "GamePlayScene2"}, {2, 0, "GamePlayScene3"},
+                                   {3, 0, "FreeMode1"},     {3, 1, "FreeMode2"},      {3, 2, nullptr},
+                                   {4, 0, nullptr},         {-1, 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + "/" + std::to_string(c.freeMode));
+    Runtime r(GameDef());
+    r.log().SetConsoleEnabled(false);
+    std::vector<std::string> asked;  // scenes asked for, whether or not their file exists
+    r.traceSink = [&](const Json& rec) {
+      if (rec.value("type", "") == "scene" && rec.value("event", "") == "load_start") asked.push_back(rec["name"]);
+    };
+    r.log().AddSink([&](LogLevel, const std::string& line) {
+      if (line.rfind("Scene '", 0) == 0) asked.push_back(line.substr(7, line.find('\'', 7) - 7));
+    });
+    r.prefs().SetInt("FreeMode", c.freeMode);
+    auto* gm = r.CreateObject("GM")->AddComponent<GameManager>();
+    gm->LoadingScene(c.index);
+    EXPECT_EQ(asked, c.scene ? std::vector<std::string>{c.scene} : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace dovra

@@ -28,6 +28,8 @@ TEST(SoundMedia, EveryCueAndTheMusicAreMonoClipsWithALength) {
 TEST(SoundMedia, EveryObjectiveHasItsVoiceOver) {
   AssetCache assets(DefaultContentDir());
   const auto objectives = assets.Json("levels/objectives.json");
+  // The clips speak the current texts (otherwise run tools/make_media.sh vo).
+  EXPECT_EQ(*assets.Json("audio/vo/spoken.json"), *objectives);
   for (int m = 0; m < 3; ++m) {
     const auto& texts = objectives->at("mode" + std::to_string(m));
     ASSERT_EQ(texts.size(), 15u);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "game/menu/drone_record_upgrade.h"
+#include "game/services/cloud_initializer.h"
 #include "game/weapons/damage.h"
 #include "game/weapons/finder_pool.h"
 #include "game/weapons/mover_missile.h"
@@ -186,6 +188,32 @@ TEST_F(MissileTest, MissileSetsOffItsDamageHalfASecondBeforeItsLifetime) {
   EXPECT_EQ(enemy->hits[0].Damage, 30);
   Frames(1);
   EXPECT_FALSE(rocket);  // not pooled: destroyed at detonation
+}
+
+TEST_F(MissileTest, UpgradeSwitchTakesTheAccelerationFromTheDronesRocketSpeed) {
+  // Stand-ins registered as the services initializer and the drone upgrades (never started).
+  GameObject* services = rt_.CreateObject("Services");
+  services->SetActive(false);
+  auto* cloud = services->AddComponent<CloudInitializer>();
+  cloud->IsUpgrationShown = true;
+  rt_.GetStatics<CloudInitializer::Statics>().instance = cloud;
+  auto* upgrade = services->AddComponent<DroneUpgrade>();
+  upgrade->Rocketspeed = 5;
+  rt_.GetStatics<DroneUpgrade::Statics>().Instance = upgrade;
+
+  const TemplateRef t = MakeTemplate("rocket", R"({"name": "Rocket", "components": [
+      {"type": "Rigidbody", "fields": {"useGravity": false}},
+      {"type": "MoverMissile", "fields": {"Speed": 100, "SpeedMax": 104, "Noise": [0, 0, 0], "LifeTime": 30}}]})");
+  auto* m = rt_.Instantiate(t, {0, 0, 0}, Quat(1, 0, 0, 0))->GetComponent<MoverMissile>();
+  Frames(1);  // start
+  EXPECT_TRUE(m->IsUpgrationShown);
+  EXPECT_FLOAT_EQ(m->SpeedMult, 5.0f);
+  const float before = m->Speed;
+  RunFor(0.5);
+  EXPECT_NEAR(m->Speed - before, 2.5f, 0.11f);
+  RunFor(1.0);
+  EXPECT_NEAR(m->Speed, 104.0f, 0.11f);  // stops at SpeedMax (within one step)
+  EXPECT_NEAR(m->GetComponent<Rigidbody>()->velocity().z, m->Speed * 0.02f, 0.2f);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// End to end: the game runs under SDL's offscreen video driver (no X needed), takes a
+// screenshot and quits; the tests read the PNG back.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_types.h"
+
+namespace dovra::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  // Pixel at (x, y) from the top-left corner.
+  Vec4 At(int x, int y) const {
+    const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+  }
+};
+
+class GameScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("dovra_app_test_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the game with `args` plus a screenshot; empty when it fails.
+  std::optional<Picture> Run(const std::string& args, double after) {
+    const fs::path png = dir / "shot.png";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(DOVRA_APP_EXE) + " " + args +
+                            " --prefs " + (dir / "prefs.db").string() + " --screenshot " + png.string() + " --after " +
+                            std::to_string(after) + " > " + (dir / "out.txt").string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    if (rc != 0) {
+      ADD_FAILURE() << cmd << " exited with " << rc;
+      return std::nullopt;
+    }
+    Picture p;
+    int n = 0;
+    unsigned char* px = stbi_load(png.string().c_str(), &p.width, &p.height, &n, 4);
+    if (!px) {
+      ADD_FAILURE() << "no screenshot at " << png;
+      return std::nullopt;
+    }
+    p.rgba.assign(px, px + static_cast<size_t>(p.width) * p.height * 4);
+    stbi_image_free(px);
+    return p;
+  }
+
+  static bool Near(Vec4 a, Vec4 b, float tol = 10.0f / 255.0f) {
+    return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol && std::abs(a.z - b.z) <= tol;
+  }
+
+  fs::path dir;
+};
+
+const std::string kFixture = std::string("--load ") + DOVRA_TEST_DIR + "/fixtures/hud_scene.json";
+
+TEST_F(GameScreenshot, ShowsTheWorldUnderTheInterface) {
+  const auto p = Run(kFixture, 0.5);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->width, 1280);
+  ASSERT_EQ(p->height, 720);
+  const Vec4 red(0.9f, 0.1f, 0.1f, 1), yellow(1, 0.85f, 0.1f, 1), blue(0.1f, 0.3f, 0.9f, 1);
+  EXPECT_TRUE(Near(p->At(100, 40), red)) << "health bar";
+  EXPECT_TRUE(Near(p->At(310, 40), red)) << "health bar, filled part";
+  EXPECT_FALSE(Near(p->At(330, 40), red)) << "health bar, past the 75% fill";
+  EXPECT_TRUE(Near(p->At(640, 720 - 70), yellow)) << "banner";
+  EXPECT_TRUE(Near(p->At(110, 720 - 110), blue)) << "button";
+  int white = 0;  // the score text
+  for (int y = 20; y < 80; ++y)
+    for (int x = 860; x < 1260; ++x)
+      if (p->At(x, y).x > 0.95f && p->At(x, y).y > 0.95f && p->At(x, y).z > 0.95f) ++white;
+  EXPECT_GT(white, 200);
+  // The world: sky at the top, the lit crate in the middle, the ground below.
+  const Vec4 sky = p->At(640, 150), crate = p->At(700, 350), ground = p->At(640, 650);
+  EXPECT_GT(sky.z, sky.x) << "the sky is blue";
+  EXPECT_GT(crate.x, crate.z + 0.2f) << "the crate is orange";
+  EXPECT_GT(ground.y, ground.z) << "the ground is green";
+}
+
+TEST_F(GameScreenshot, AScriptedTapOnAPanelButtonRunsItsAction) {
+  const auto p = Run(kFixture + " --tap 200,570,0.3", 1.0);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(Near(p->At(640, 720 - 70), Vec4(1, 0.85f, 0.1f, 1))) << "the button hid the banner";
+}
+
+// What the interface should look like at a point, from the engine's own list of what it paints:
+// plain images blended in paint order; empty where a text, slider, picture or a fill other than
+// horizontal makes the colour unknown.
+std::optional<Vec4> ExpectedAt(const std::vector<UiDrawItem>& items, Vec2 p) {
+  std::optional<Vec4> c;
+  for (const UiDrawItem& it : items) {
+    if (!it.rect.Contains(p)) continue;
+    if (it.kind != UiDrawItem::Image || !it.sprite.empty() || it.fillMethod != FillMethod::Horizontal) return std::nullopt;
+    if (p.x > it.rect.min.x + it.rect.width() * it.fillAmount - 3) {
+      if (it.fillAmount < 1.0f) return std::nullopt;  // near or past the fill's edge
+    }
+    const float a = std::clamp(it.color.w, 0.0f, 1.0f);
+    if (a >= 0.999f) c = it.color;
+    else if (c) c = Vec4(Vec3(*c) * (1 - a) + Vec3(it.color) * a, 1);
+  }
+  return c;
+}
+
+TEST_F(GameScreenshot, TheGameplaySceneShowsItsHud) {
+  if (!fs::exists(fs::path(DOVRA_CONTENT_DIR) / "scenes/GamePlayScene.json")) GTEST_SKIP() << "no gameplay scene yet";
+  const double after = 3.0;
+  const auto p = Run("--scene GamePlayScene --mode 0 --level 0", after);
+  ASSERT_TRUE(p);
+  std::set<uint32_t> colours;  // not blank: many colours
+  for (size_t i = 0; i < p->rgba.size(); i += 4)
+    colours.insert((p->rgba[i] >> 3) << 10 | (p->rgba[i + 1] >> 3) << 5 | (p->rgba[i + 2] >> 3));
+  EXPECT_GT(colours.size(), 20u);
+
+  // The same scene run headless for the same time gives the interface to look for.
+  RuntimeDef def;
+  def.registerTypes = RegisterGameTypes;
+  Runtime rt(std::move(def));
+  rt.log().SetConsoleEnabled(false);
+  if (const TypeInfo* t = rt.registry().Find("MainMenuHandler")) {
+    LoadContext ctx(rt, "test");
+    if (auto* s = t->FindStatic("SelectMode")) s->set(rt, 0, ctx);
+    if (auto* s = t->FindStatic("SelectLevel")) s->set(rt, 0, ctx);
+  }
+  ASSERT_TRUE(rt.LoadSceneFile("scenes/GamePlayScene.json"));
+  for (int i = 0; i < static_cast<int>(after * 60); ++i) rt.Frame(1.0 / 60);
+  const auto items = rt.Get<UiSystem>().DrawList();
+  int checked = 0, matched = 0;
+  for (const UiDrawItem& it : items) {
+    if (it.kind != UiDrawItem::Image || it.rect.width() < 12 || it.rect.height() < 12) continue;
+    const Vec2 c = it.rect.center();
+    const auto want = ExpectedAt(items, c);
+    if (!want) continue;
+    ++checked;
+    const int x = static_cast<int>(c.x), y = p->height - 1 - static_cast<int>(c.y);
+    if (x < 0 || y < 0 || x >= p->width || y >= p->height) continue;
+    if (Near(p->At(x, y), *want, 14.0f / 255.0f)) ++matched;
+  }
+  EXPECT_GE(checked, 3) << "the HUD has plain images to look for";
+  EXPECT_GE(matched * 10, checked * 6) << matched << " of " << checked << " HUD images show in their colours";
+}
+
+}  // namespace
+}  // namespace dovra::app
