@@ -59,6 +59,11 @@ GameSession::GameSession(const Options& options) : options_(options) {
     }
   }
 
+  if (options_.fps > 0) {
+    rt_->Get<Device>().SetTargetFrameRate(options_.fps);
+    rt_->Get<Device>().SetVSyncCount(0);
+  }
+
   // The menu's choice: by name, so the game runs before the menu's type exists.
   const bool defaultScene = options_.scene.empty() && options_.load.empty();
   const int mode = options_.mode >= 0 ? options_.mode : defaultScene ? 0 : -1;

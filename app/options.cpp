@@ -45,6 +45,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--scene" || a == "--load" || a == "--screenshot" || a == "--prefs" || a == "--services") {
       if (!next() || value.empty()) return fail(a + " needs a value");
       (a == "--scene" ? o.scene : a == "--load" ? o.load : a == "--screenshot" ? o.screenshot : a == "--prefs" ? o.prefs : o.services) = value;
+    } else if (a == "--fps") {
+      if (!next() || !ToInt(value, o.fps) || o.fps < 1 || o.fps > 1000) return fail("--fps needs a whole number from 1 to 1000");
     } else if (a == "--mode" || a == "--level") {
       int n = 0;
       if (!next() || !ToInt(value, n) || n < 0) return fail(a + " needs a whole number of 0 or more");

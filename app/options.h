@@ -10,6 +10,8 @@
 //   --prefs PATH          the preference store file (default: the user's data folder)
 //   --services FILE       the outside services' stand-in behaviour (a scenario "services" object)
 //   --size WxH            the window's starting size (default 1280x720)
+//   --fps N               start with a target of N frames per second and vertical sync off
+//                         (the game's own settings may change both later)
 //   --overlay             start with the developer overlay open (F1 toggles it)
 //   --tap X,Y,S           a scripted left click at window pixel (X, Y) (origin top-left) after
 //                         S seconds; may be given several times
@@ -28,6 +30,7 @@ struct Options {
   std::optional<double> seconds;
   bool headless = false;
   bool overlay = false;
+  int fps = 0;  // 0: the game's settings
   std::string prefs, services;
   int width = 1280, height = 720;
   struct Tap {

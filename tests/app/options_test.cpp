@@ -14,7 +14,7 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* err = n
 
 TEST(Options, ReadsEveryFlag) {
   const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
-                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--headless", "--overlay", "--tap", "10,20,1.5"});
+                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--headless", "--overlay", "--tap", "10,20,1.5", "--fps", "30"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "FreeMode1");
   EXPECT_EQ(o->mode, 2);
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o->height, 600);
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->overlay);
+  EXPECT_EQ(o->fps, 30);
   ASSERT_EQ(o->taps.size(), 1u);
   EXPECT_EQ(o->taps[0].x, 10);
   EXPECT_EQ(o->taps[0].y, 20);
@@ -58,6 +59,7 @@ TEST(Options, RefusesBadCommandLinesNamingTheOption) {
       {{"--scene", "A", "--load", "b.json"}, "--load"},
       {{"--fullscreen"}, "--fullscreen"},
       {{"--tap", "10,20"}, "--tap"},
+      {{"--fps", "0"}, "--fps"},
       {{"--tap", "10,x,1"}, "--tap"},
   };
   for (const auto& [args, named] : cases) {
