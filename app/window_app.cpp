@@ -195,6 +195,7 @@ struct WindowApp::Impl {
     tapState.assign(options.taps.size(), 0);
     FramePacer pacer;
     double played = 0.0;
+    long frames = 0;
     bool running = true;
     while (running) {
       ApplyVSync();
@@ -216,6 +217,7 @@ struct WindowApp::Impl {
       }
       rt.Frame(dt);
       played += dt;
+      ++frames;
       audio->SetSuspended(device.isPaused());
       audio->Update();
       video->Update(painter->surfaces);
@@ -226,7 +228,8 @@ struct WindowApp::Impl {
       Render(w, h, capture);
       if (capture || device.quitRequested() || (options.seconds && played >= *options.seconds)) running = false;
     }
-    rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s");
+    rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s, " +
+                  std::to_string(frames) + " frames");
     return 0;
   }
 };

@@ -43,7 +43,7 @@ struct Battle {
     return def;
   }
 
-  Battle() : rt(Def()) {
+  explicit Battle(int bombsPerFrame) : rt(Def()), bombsPerFrame_(bombsPerFrame) {
     GameObject* sys = rt.CreateObject("WeaponSystem");
     sys->SetActive(false);
     sys->AddComponent<ObjectPoolManager>();
@@ -98,12 +98,14 @@ struct Battle {
 
   void Frame() {
     Random& rnd = rt.random();
-    for (int b = 0; b < kBombsPerFrame; ++b) {
+    for (int b = 0; b < bombsPerFrame_; ++b) {
       const Vec3 at(rnd.Range(-120.0f, 120.0f), 40.0f, rnd.Range(-120.0f, 120.0f));
       SpawnProjectile(rt, bomb, at, LookRotation(Vec3(0.0f, -1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)));
     }
     rt.Frame(kFrame);
   }
+
+  int bombsPerFrame_;
 
   int LiveOf(const char* name) const {
     int n = 0;
@@ -113,9 +115,7 @@ struct Battle {
   }
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-  static Battle battle;
-  for (auto _ : state) battle.Frame();
+void Report(benchmark::State& state, Battle& battle) {
   int walking = 0, shots = 0;
   for (AIShooter* u : battle.units) {
     walking += u->IsMoveOnSpline ? 1 : 0;
@@ -127,7 +127,22 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["explosions_live"] = battle.LiveOf("Explosion");
   state.counters["shots_total"] = shots;
 }
+
+// The whole battle.
+void BM_BattleFrame(benchmark::State& state) {
+  static Battle battle(kBombsPerFrame);
+  for (auto _ : state) battle.Frame();
+  Report(state, battle);
+}
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The enemies' share: the same 200 units walking and firing, no bombs.
+void BM_EnemiesOnlyFrame(benchmark::State& state) {
+  static Battle battle(0);
+  for (auto _ : state) battle.Frame();
+  Report(state, battle);
+}
+BENCHMARK(BM_EnemiesOnlyFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace dovra

@@ -56,7 +56,9 @@ void ServiceHub::Configure(const Json& services) {
         throw LoadError(std::string("services.cloud: ") + e.what());
       }
     } else {
-      throw LoadError("services." + it.key() + ": unknown service");
+      // A service without a local stand-in here (the ad SDKs until they are wired in): its
+      // settings cannot change anything, so the run goes on without them.
+      rt_.log().Warning("services." + it.key() + ": no stand-in for this service; its settings are ignored");
     }
   }
 }

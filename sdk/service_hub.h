@@ -21,8 +21,8 @@ class ServiceHub {
   cloud::LocalCloudServices& localCloud() { return *cloud_; }
   mediation::LocalEventTracker& localTracker() { return *tracker_; }
 
-  // Applies a `services` object: {"cloud": {...}}. Unknown keys and bad values throw
-  // LoadError naming the key.
+  // Applies a `services` object: {"cloud": {...}}. Unknown or bad cloud settings throw
+  // LoadError naming the key; a service without a stand-in is ignored with a warning.
   void Configure(const Json& services);
 
  private:

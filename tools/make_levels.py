@@ -51,6 +51,7 @@ GROUP_WORDS = {"Soldier": ("soldier", "soldiers"), "Hummer": ("armoured car", "a
                "Tank": ("tank", "tanks")}
 DRONE_TEMPLATE = "templates/drone/drone_rig.json"
 WINGMAN_TEMPLATE = "templates/drone/wingman.json"
+PART_EXPLOSION_TEMPLATE = "templates/effects/part_explosion.json"
 # Mode 0 teaches the game: the introduction videos (tools/make_media.sh) and the hints of the
 # first three levels; the hints of level index 2 complete the tutorial.
 TUTORIAL_VIDEOS = [f"video/tutorial_level{n:02d}.mp4" for n in (1, 2, 3)]
@@ -220,6 +221,8 @@ def build_mode(mode: int, spec: dict) -> dict:
         level_roots.append(root)
         records.append(record)
     fields = {
+        # Spawned by destroyed vehicle parts (Part_Explosion) through the registered manager.
+        "PartExplosionTemplate": {"template": PART_EXPLOSION_TEMPLATE},
         "DronePlayer": {"ref": "PlayerDrone"},
         "DronePosition": [{"ref": f"{n}/DroneStart"} for n in names],
         "TargetPosition": [{"ref": f"{n}/AimPoint"} for n in names],

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace dovra {
@@ -172,10 +173,35 @@ bool SphereAabb(const btVector3& c, btScalar r2, const btVector3& mn, const btVe
   return dx * dx + dy * dy + dz * dz <= r2;
 }
 
+bool SameDefs(std::span<const ShapeDef> a, std::span<const ShapeDef> b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const ShapeDef& x = a[i];
+    const ShapeDef& y = b[i];
+    if (x.type != y.type || x.center != y.center || x.rotation != y.rotation || x.size != y.size ||
+        x.radius != y.radius || x.height != y.height || x.isTrigger != y.isTrigger || x.userId != y.userId)
+      return false;
+  }
+  return true;
+}
+
 bool IsIdentity(const btTransform& t) {
   return t.getOrigin().length2() < btScalar(1e-12) &&
          std::fabs(std::fabs(t.getRotation().w()) - 1) < btScalar(1e-6);
 }
+
+// Continuous bodies (projectiles) are swept once per step, when their motion is integrated:
+// the sweep stops them where they first touch, and the contact is made and reported at the
+// next step. Bullet's second sweep of the same motion, made beforehand to add predictive
+// contact points for the solver, is left out: it doubled the cost of every fast body and
+// only changes how a body slows down in the step before it touches.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
 
 }  // namespace
 
@@ -186,7 +212,7 @@ struct PhysicsWorld::Impl {
   btGhostPairCallback ghostCallback;
   PairFilter filter;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Body> bodies;
   std::vector<uint32_t> freeSlots;
@@ -882,7 +908,8 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld -------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
+PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
+    : impl_((InstallBulletMemory(), std::make_unique<Impl>(def))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
@@ -973,6 +1000,9 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 void PhysicsWorld::SetShapes(BodyId id, std::span<const ShapeDef> shapes, float scale) {
   Body* b = impl_->Get(id);
   if (!b) return;
+  // A body out of the world has no pairs to end: with the same shapes there is nothing to
+  // rebuild (a pooled object coming back keeps its Bullet objects).
+  if (!b->inWorld && b->scale == scale && SameDefs(b->defs, shapes)) return;
   b->defs.assign(shapes.begin(), shapes.end());
   b->scale = scale;
   impl_->Rebuild(id.index);

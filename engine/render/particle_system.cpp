@@ -32,9 +32,7 @@ void ParticleSystem::OnDisable() {
 
 template <class F>
 void ParticleSystem::ForEachInEffect(F fn) {
-  std::vector<ParticleSystem*> effect;
-  gameObject().GetComponentsInChildren(effect);
-  for (ParticleSystem* p : effect) fn(*p);
+  gameObject().ForEachComponentInChildren<ParticleSystem>(fn);
 }
 
 void ParticleSystem::PlaySelf() {

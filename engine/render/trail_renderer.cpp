@@ -8,13 +8,19 @@ namespace dovra {
 void TrailRenderer::AfterUpdateStep() {
   const double now = rt().time().time;
   if (time <= 0.0f) {
-    points_.clear();
+    Clear();
     return;
   }
-  while (!points_.empty() && now - points_.front().time > time + 1e-9) points_.pop_front();
+  while (first_ < points_.size() && now - points_[first_].time > time + 1e-9) ++first_;
+  if (first_ == points_.size()) {
+    Clear();
+  } else if (first_ > 0 && points_.size() == points_.capacity()) {
+    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
   if (!emitting || !isVisible()) return;
   const Vec3 p = transform().position();
-  if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance)
+  if (first_ == points_.size() || glm::distance(points_.back().position, p) >= minVertexDistance)
     points_.push_back({p, now});
 }
 
@@ -22,9 +28,9 @@ void TrailRenderer::AppendDraws(DrawList& out) const {
   LineDraw d;
   d.renderer = this;
   d.firstPoint = static_cast<uint32_t>(out.linePoints.size());
-  for (const TrailPoint& p : points_) out.linePoints.push_back(p.position);
+  for (const TrailPoint& p : points()) out.linePoints.push_back(p.position);
   const Vec3 head = transform().position();
-  if (emitting && time > 0.0f && (points_.empty() || points_.back().position != head))
+  if (emitting && time > 0.0f && (first_ == points_.size() || points_.back().position != head))
     out.linePoints.push_back(head);
   d.pointCount = static_cast<uint32_t>(out.linePoints.size()) - d.firstPoint;
   if (d.pointCount < 2) {

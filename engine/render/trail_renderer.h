@@ -4,7 +4,8 @@
 // emitting trail samples its object's position (when it has moved at least
 // `minVertexDistance` since the last kept point) and every trail drops points older than
 // `time`. Drawing adds the object's current position as the head.
-#include <deque>
+#include <span>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
@@ -26,17 +27,23 @@ class TrailRenderer : public Renderer {
   Vec4 color{1.0f};                // rgba, 0..1
 
   // Kept points, oldest first.
-  const std::deque<TrailPoint>& points() const { return points_; }
-  int positionCount() const { return static_cast<int>(points_.size()); }
+  std::span<const TrailPoint> points() const { return {points_.data() + first_, points_.size() - first_}; }
+  int positionCount() const { return static_cast<int>(points_.size() - first_); }
   // Forgets every point.
-  void Clear() { points_.clear(); }
+  void Clear() {
+    points_.clear();
+    first_ = 0;
+  }
 
   bool advancesOverTime() const override { return true; }
   void AfterUpdateStep() override;
   void AppendDraws(DrawList& out) const override;
 
  private:
-  std::deque<TrailPoint> points_;
+  // Kept points are points_[first_..]: dropping the oldest moves first_, and the dropped
+  // slots are reclaimed in place, so a trail in steady flight allocates nothing.
+  std::vector<TrailPoint> points_;
+  size_t first_ = 0;
 };
 
 }  // namespace dovra

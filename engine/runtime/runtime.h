@@ -3,6 +3,7 @@
 // preference store, content, logging and the engine modules (physics, input, interface, ...).
 // Everything that the game calls "static" lives here, so a new runtime starts from zero.
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,17 @@ struct AsyncOperation {
   bool failed = false;
   float progress = 0.0f;
 };
+
+namespace detail {
+// A process-wide slot number per statics type: GetStatics is asked every step by projectiles
+// and weapons, so it indexes a vector instead of searching the map.
+inline std::atomic<size_t> nextStaticsSlot{0};
+template <class S>
+size_t StaticsSlot() {
+  static const size_t slot = nextStaticsSlot.fetch_add(1);
+  return slot;
+}
+}  // namespace detail
 
 struct RuntimeDef {
   std::string contentDir;             // empty: $DOVRA_CONTENT, else the build's content folder
@@ -168,6 +180,7 @@ class Runtime {
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules_;
   std::map<std::type_index, std::shared_ptr<void>> statics_;
+  std::vector<void*> staticsBySlot_;  // the same objects by detail::StaticsSlot
   struct Hook {
     int id;
     FramePhase phase;
@@ -209,9 +222,13 @@ S& StaticsOf(Runtime& rt) {
 
 template <class S>
 S& Runtime::GetStatics() {
+  const size_t slot = detail::StaticsSlot<S>();
+  if (slot < staticsBySlot_.size() && staticsBySlot_[slot]) return *static_cast<S*>(staticsBySlot_[slot]);
   auto key = std::type_index(typeid(S));
   auto it = statics_.find(key);
   if (it == statics_.end()) it = statics_.emplace(key, std::make_shared<S>()).first;
+  if (slot >= staticsBySlot_.size()) staticsBySlot_.resize(slot + 1, nullptr);
+  staticsBySlot_[slot] = it->second.get();
   return *static_cast<S*>(it->second.get());
 }
 

@@ -21,6 +21,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/coroutine_frame_pool.h"
+
 namespace dovra {
 
 class CoroutineScheduler;
@@ -49,6 +51,9 @@ class [[nodiscard]] Co {
     CoroutineState* state = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return detail::AllocateCoroutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeCoroutineFrame(frame, size); }
 
     Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -25,7 +25,14 @@ CoroutineScheduler::~CoroutineScheduler() {
 uint64_t CoroutineScheduler::Start(Component* owner, Co co) {
   if (!co.Valid()) return 0;
   auto h = co.Release();
-  auto state = std::make_unique<CoroutineState>();
+  std::unique_ptr<CoroutineState> state;
+  if (spare_.empty()) {
+    state = std::make_unique<CoroutineState>();
+  } else {
+    state = std::move(spare_.back());
+    spare_.pop_back();
+    *state = CoroutineState{};
+  }
   state->id = nextId_++;
   state->owner = owner;
   state->root = h;
@@ -34,6 +41,7 @@ uint64_t CoroutineScheduler::Start(Component* owner, Co co) {
   h.promise().state = state.get();
   CoroutineState* raw = state.get();
   states_.push_back(std::move(state));
+  owners_.push_back(owner);
   Resume(*raw);
   if (raw->done || raw->stopped) {
     needsCompact_ = true;
@@ -66,19 +74,20 @@ void CoroutineScheduler::Resume(CoroutineState& s) {
 }
 
 void CoroutineScheduler::Stop(uint64_t id) {
-  for (auto& s : states_)
-    if (s->id == id && !s->done) {
-      s->stopped = true;
-      needsCompact_ = true;
-    }
+  auto it = std::lower_bound(states_.begin(), states_.end(), id,
+                             [](const std::unique_ptr<CoroutineState>& s, uint64_t v) { return s->id < v; });
+  if (it != states_.end() && (*it)->id == id && !(*it)->done) {
+    (*it)->stopped = true;
+    needsCompact_ = true;
+  }
   if (!running_) Compact();
 }
 
 void CoroutineScheduler::StopAll(Component* owner) {
   bool any = false;
-  for (auto& s : states_)
-    if (s->owner == owner && !s->done) {
-      s->stopped = true;
+  for (size_t i = 0; i < owners_.size(); ++i)
+    if (owners_[i] == owner && !states_[i]->done) {
+      states_[i]->stopped = true;
       any = true;
     }
   if (any) {
@@ -132,16 +141,32 @@ void CoroutineScheduler::ResumeFixed() {
 void CoroutineScheduler::Compact() {
   if (running_) return;
   needsCompact_ = false;
+  // Finished states go to the spare list (their frames are destroyed below).
   std::vector<std::coroutine_handle<>> dead;
-  std::erase_if(states_, [&](const std::unique_ptr<CoroutineState>& s) {
-    if (s->done || s->stopped) {
-      dead.push_back(s->root);
-      return true;
+  dead.swap(dead_);
+  dead.clear();
+  size_t w = 0;
+  for (size_t r = 0; r < states_.size(); ++r) {
+    if (states_[r]->done || states_[r]->stopped) {
+      dead.push_back(states_[r]->root);
+      states_[r]->root = {};
+      states_[r]->predicate = nullptr;
+      spare_.push_back(std::move(states_[r]));
+    } else {
+      if (w != r) {
+        states_[w] = std::move(states_[r]);
+        owners_[w] = owners_[r];
+      }
+      ++w;
     }
-    return false;
-  });
-  // Destroying a frame may run destructors that stop other sequences; do it after the erase.
+  }
+  states_.resize(w);
+  owners_.resize(w);
+  // Destroying a frame may run destructors that stop other sequences (and compact again);
+  // do it after the erase.
   for (auto h : dead) h.destroy();
+  dead.clear();
+  if (dead_.capacity() < dead.capacity()) dead_.swap(dead);
 }
 
 }  // namespace dovra

@@ -66,9 +66,20 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
     for (Transform* c : transform_.children())
       c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
+  // Calls fn(T&) for what GetComponentsInChildren would collect, in the same order; fn must
+  // not change the hierarchy.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) fn(*t);
+    for (Transform* c : transform_.children())
+      c->gameObject().ForEachComponentInChildren<T>(fn, includeInactive);
   }
   template <class T>
   T* GetComponentInParent() const {

@@ -1,6 +1,7 @@
 #include "game/drone/controller_ui_handler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tweens.h"
@@ -18,12 +19,13 @@ namespace dovra {
 
 namespace {
 // The ad manager's low-memory flag, read by name: the ad manager is optional in every scene.
-bool AdManagerSaysLowRam(Runtime& rt) {
+// Empty when there is no ad manager (the panel then keeps the scene's value).
+std::optional<bool> AdManagerLowRam(Runtime& rt) {
   const TypeInfo* t = rt.registry().Find("AdManagerMediation");
   Component* ads = t && t->instance ? t->instance(rt) : nullptr;
-  if (!ads) return false;
+  if (!ads) return std::nullopt;
   const FieldInfo* f = t->FindField("isLowRamDevice");
-  if (!f) return false;
+  if (!f) return std::nullopt;
   const Json v = f->write(*ads);
   return v.is_boolean() && v.get<bool>();
 }
@@ -40,7 +42,7 @@ void Controller_UI_Handler::Awake() {
 
 void Controller_UI_Handler::Start() {
   Runtime& r = rt();
-  IsLowEndDevice = AdManagerSaysLowRam(r);
+  if (const std::optional<bool> lowRam = AdManagerLowRam(r)) IsLowEndDevice = *lowRam;
   if (!weapon) weapon = r.FindObjectOfType<WeaponController>();
   if (RectTransform* aim = AimImage.get()) {
     scaleTween = TweenScale(aim->transform(), Vec3(1.2f), 0.1f).SetEase(Ease::Linear).SetAutoKill(false);

@@ -93,6 +93,7 @@ void RegisterDroneAimTypes(TypeRegistry& reg) {
       .Field("GM", &P::GM)
       .Op("DamageApply", &P::DamageApply)
       .Op("UpdateHealthUI", &P::UpdateHealthUI)
+      .Op("RefillHealth", static_cast<void (P::*)()>(&P::RefillHealth))
       .Static("Player1", &P::Statics::Player1)
       .Static("Player2", &P::Statics::Player2);
 }

@@ -8,6 +8,9 @@
 // level's first start turns it toward its aim point) carries the aim with it; under an unrotated
 // parent this is the rig's world rotation.
 //
+// Tilt = tilt - delta.y * rotationSpeed: a finger moving down the screen (y falling) raises the
+// tilt, so the aim goes lower (positive tilt looks down); 100 px down lowers the aim by 14 degrees.
+//
 // Pointer positions are screen pixels (origin bottom-left). Aim and drift use game time, so the
 // aim stands still while the game is paused. The component sits on a full-screen raycast target
 // of an interface canvas (the touch panel), which routes the pointer events to it.

@@ -44,9 +44,6 @@ void PlayerHealth::SetUp() {
         s.Player1 = this;
       else if (!s.Player2 && s.Player1.get() != this)
         s.Player2 = this;
-      // Each drone holds half of the pool, so the shared refill (half the pool each), the clamp
-      // of every hit and the combined bar agree.
-      maxHealth = gm->SharedMaxHealth / 2;
       gm->InitializeSharedHealth();
     } else {
       maxHealth = gm->PlayerHealthValue;
@@ -85,6 +82,7 @@ void PlayerHealth::UpdateHealthUI() {
   barTween_.Kill();
   numberTween_.Kill();
   hudBarTween_.Kill();
+  health = std::clamp(health, 0, std::max(maxHealth, 0));
   const float ratio = Ratio();
   shownNumber_ = ratio * 100.0f;
   if (Image* bar = healthBar.get()) bar->fillAmount = ratio;

@@ -13,9 +13,12 @@
 //    drone already at 0 run the death steps again but do not raise it again. Enemy shooters
 //    that switch targets subscribe to it and look for a drone that is still alive
 //    (Player1/Player2 with CurrentHealth() > 0).
-//  * Shared health: each drone of a shared level gets maxHealth = SharedMaxHealth / 2 at its
-//    set-up, so the refill to half the pool, the clamp of every hit and the combined bar agree
-//    whatever the scene value of maxHealth was.
+//  * Shared health: each drone of a shared level keeps its scene maxHealth (the level
+//    controller's PlayerHealthValue replaces it only in single-drone levels), and its health
+//    never leaves 0..maxHealth: the shared refill, which gives each drone half of
+//    SharedMaxHealth, is capped at the drone's own maximum when it is shown (UpdateHealthUI).
+//    Scenes give the two drones of a shared level maxHealth = SharedMaxHealth / 2 where the
+//    refill is to fill them exactly.
 //  * Set-up order: the set-up runs 1 s of game time after Start. Levels_Manager schedules its
 //    level activation (which sets GameManager::UseSharedHealth) from its Awake, 1 s after
 //    creation, so it is always due no later than the drone's set-up and, due in the same frame,
@@ -68,7 +71,10 @@ class PlayerHealth : public Component {
   void DamageApply(float damage);
   // Handler of the controller's OnRefillHealthEvent: back to maxHealth, shown at once.
   void RefillHealth(Component* sender, const EventArgs& args);
-  // Shows the current health at once (bar, percentage, the controller's bar).
+  // The same refill, for scene wiring and the scenario runner.
+  void RefillHealth() { RefillHealth(nullptr, EventArgs{}); }
+  // Shows the current health at once (bar, percentage, the controller's bar); a health above
+  // maxHealth (the shared refill) is first brought down to it.
   void UpdateHealthUI();
 
   void Start() override;

@@ -195,12 +195,13 @@ Co GameManager::ShowText() {
   const double duration = VocalSound && VocalSound->clip ? VocalSound->clip->length : 0.0;
   const size_t length = CharCount(WriteText);
   double elapsed = 0.0;
+  // The frame that starts the typing counts as its first frame.
   while (duration > elapsed) {
-    co_await NextFrame();
     elapsed += rt().time().deltaTime;
     const double shown = std::floor(elapsed / duration * static_cast<double>(length));
     const size_t n = shown <= 0.0 ? 0 : std::min(length, static_cast<size_t>(shown));
     SetText(ObjectiveTxt, CharPrefix(WriteText, n));
+    co_await NextFrame();
   }
   SetText(ObjectiveTxt, WriteText);
   co_await NextFrame();
@@ -294,6 +295,8 @@ void GameManager::LoadingScene(int index) {
   }
   StartCoroutine(LoadSceneAsync(rt(), scene));
 }
+
+Co GameManager::LoadSceneAsyncOp(const std::string& sceneName) { return LoadSceneAsync(rt(), sceneName); }
 
 Co GameManager::LoadSceneAsync(Runtime& rt, std::string sceneName) {
   std::shared_ptr<AsyncOperation> op = rt.LoadSceneAsync(sceneName);

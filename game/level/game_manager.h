@@ -142,6 +142,8 @@ class GameManager : public Component {
   void LoadingScene(int index);
   // Starts an asynchronous load of `sceneName` and waits a frame at a time until it is done.
   static Co LoadSceneAsync(Runtime& rt, std::string sceneName);
+  // The same, as an operation by name (buttons, scenarios).
+  Co LoadSceneAsyncOp(const std::string& sceneName);
 
   // --- progression after a win ---
   // The level-completion interstitial step (also called by the rate-us panel).
@@ -155,7 +157,10 @@ class GameManager : public Component {
   void ConversionStartEvent(int mode, int levelNo);
   void ConversionCompletedEvent(int mode, int levelNo);
 
-  // --- rewards and refills ---
+  // --- rewards and refills (game_manager_rewards.cpp) ---
+  // Buttons: the double reward on the completed panel, the health refill, the ammunition
+  // pop-up (500 coins or an advertisement), its cancel and the not-enough-coins close, and 500
+  // coins for an advertisement. The advertisement buttons do nothing without the services.
   void DoubleRewardButton();
   void WatchAdForHealth();
   void buyAmmoButton();
@@ -163,8 +168,10 @@ class GameManager : public Component {
   void AmmoRefillPopUpCancelButton();
   void NotCashCloseBtn();
   void WatchAd_GetCoin();
+  // Called by the drone's health (low) and by a weapon with no ammunition left.
   void PlayerHealthLow();
   void AmmoRefillPopUpPanel();
+  // Reward and failure actions handed to the ad manager.
   void GriveDoubleReward();
   void GiveRewardHealthRefilled();
   void AdWatchedForAmmo();
@@ -175,6 +182,10 @@ class GameManager : public Component {
   void InitializeSharedHealth();
   void UpdateCombinedHealth();
   void CheckPlayersDead();
+
+  // Coins.
+  static constexpr int32_t kAmmoRefillPrice = 500;   // ammunition refill of the selected weapon
+  static constexpr int32_t kCoinRewardAmount = 500;  // coins for a rewarded advertisement
 
   // Seconds of game time.
   static constexpr double kGamePlayModeDelay = 2.0;
@@ -199,6 +210,11 @@ class GameManager : public Component {
   void PlayCue(const char* cue);
   void RequestInterstitial();
   void SendConversion(const char* name, int mode, int levelNo);
+  // Rewards and refills (game_manager_rewards.cpp).
+  std::string ModeLevelSuffix() const;  // CloudMode + "Level_No_" + CloudLevel
+  void ShowCoins();                     // totalCoins and CoinText = the stored balance
+  void RefillWeapon();                  // the combat controls' selected weapon, when there is one
+  void RefillSharedHealth();            // both drones to half of SharedMaxHealth
 };
 
 }  // namespace dovra

@@ -34,6 +34,8 @@ class GameTimer : public Component {
   void OnDisable() override;
   // Handler of the controller's start notification: starts the countdown.
   void StartMoving(Component* sender, const EventArgs& args);
+  // The same start, for scene wiring and the scenario runner.
+  void StartMoving() { StartMoving(nullptr, EventArgs{}); }
   // Handler of the controller's end notification: stops the countdown.
   void StopMoving(Component* sender, const EventArgs& args);
   bool counting() const { return counting_; }

@@ -44,7 +44,8 @@ void RegisterLevelContentTypes(TypeRegistry& reg) {
   reg.Add<GameTimer>("GameTimer")
       .Field("seconds", &GameTimer::seconds)
       .Field("timerText", &GameTimer::timerText)
-      .Field("GM", &GameTimer::GM);
+      .Field("GM", &GameTimer::GM)
+      .Op("StartMoving", static_cast<void (GameTimer::*)()>(&GameTimer::StartMoving));
 
   reg.Add<GameCutScene>("GameCutScene")
       .Field("FadeScreen", &GameCutScene::FadeScreen)

@@ -82,6 +82,7 @@ void RegisterLevelSpineTypes(TypeRegistry& reg) {
       .Op("ShowText", &G::ShowText)
       .Op("ShowDronecutScene", &G::ShowDronecutScene)
       .Op("LoadingScene", &G::LoadingScene)
+      .Op("LoadSceneAsync", &G::LoadSceneAsyncOp)
       .Op("ShowIntersitialAd", &G::ShowIntersitialAd)
       .Op("RCIntersitialAds", &G::RCIntersitialAds)
       .Op("LevelSave", &G::LevelSave)

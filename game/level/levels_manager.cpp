@@ -98,7 +98,9 @@ void Levels_Manager::AssignPaths(const std::vector<Ref<AIShooter>>& group, const
 
 Co Levels_Manager::Release(Ref<AIShooter> unit, double delay) {
   if (delay > 0.0) co_await WaitForSeconds(delay);
-  if (!unit) co_return;
+  // Once the level has ended its enemies stay stopped: a release still due then would revive a
+  // unit that LevelEnd or the end notification has just marked dead.
+  if (!unit || IsCompleted) co_return;
   unit->gameObject().SetActive(true);
   if (unit) unit->Active();
 }

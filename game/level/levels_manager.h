@@ -9,6 +9,8 @@
 // -> playing (after StartLevel) -> ended (IsCompleted). Only the first end counts: later kills
 // still raise the counter and a later LevelEnd still stops the enemies, but neither starts
 // another end sequence. Without a level controller an end is only recorded in IsCompleted.
+// A unit whose delayed release falls after the end is not released (it would come back to life
+// after LevelEnd and the end notification stopped it).
 #include <cstdint>
 #include <vector>
 

@@ -26,14 +26,17 @@ std::string Shown(const Json& j) {
   return s.size() > 40 ? s.substr(0, 40) + "..." : s;
 }
 
-const Json& Member(const Json& obj, const char* name, const std::string& path) {
+// A member that is absent (or null) reads as its record's default: 0 or an empty list.
+const Json* Member(const Json& obj, const char* name) {
   auto it = obj.find(name);
-  if (it == obj.end()) throw Refused(path + "." + name + " is missing");
-  return *it;
+  if (it == obj.end() || it->is_null()) return nullptr;
+  return &*it;
 }
 
 int32_t WholeNumber(const Json& obj, const char* name, const std::string& path, bool count) {
-  const Json& j = Member(obj, name, path);
+  const Json* member = Member(obj, name);
+  if (!member) return 0;
+  const Json& j = *member;
   const std::string where = path + "." + name;
   double d = 0.0;
   if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -54,9 +57,11 @@ int32_t WholeNumber(const Json& obj, const char* name, const std::string& path, 
 }
 
 const Json& List(const Json& obj, const char* name, const std::string& path) {
-  const Json& j = Member(obj, name, path);
-  if (!j.is_array()) throw Refused(path + "." + name + " expects a list, got " + Shown(j));
-  return j;
+  static const Json kEmpty = Json::array();
+  const Json* j = Member(obj, name);
+  if (!j) return kEmpty;
+  if (!j->is_array()) throw Refused(path + "." + name + " expects a list, got " + Shown(*j));
+  return *j;
 }
 
 void RequireObject(const Json& j, const std::string& path) {

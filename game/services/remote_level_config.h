@@ -12,8 +12,9 @@
 //
 // Texts. Level modes: {"modes": [MODE...]}. Free mode: [MODE...], entry k being map k (only
 // the first level of each is used). MODE: {"modeId": int, "levels": [{"bullets": int, "bombs":
-// int, "rockets": int}...]}. Every listed member must be present with a whole number (counts
-// 0 or more) or a list; other members are ignored.
+// int, "rockets": int}...]}. A listed member holds a whole number (counts 0 or more) or a list;
+// one that is absent reads as 0 or an empty list (a free-mode map without levels answers
+// "Free Mode Levels Missing"); other members are ignored.
 #include <optional>
 #include <string>
 

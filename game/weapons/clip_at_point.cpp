@@ -1,23 +1,48 @@
 #include "game/weapons/clip_at_point.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 
 namespace dovra {
 
+namespace {
+struct ClipVoices {
+  std::vector<Ref<AudioSource>> voices;  // in the order they last started
+};
+}  // namespace
+
 GameObject* PlayClipAtPoint(Runtime& rt, const AudioClipRef& clip, const Vec3& position) {
   if (!clip) return nullptr;
-  GameObject* obj = rt.CreateObject("One shot audio");
-  obj->transform().SetPosition(position);
-  auto* source = obj->AddComponent<AudioSource>();
+  auto& voices = rt.GetStatics<ClipVoices>().voices;
+  std::erase_if(voices, [](const Ref<AudioSource>& v) { return !v; });  // gone with their scene
+  AudioSource* source = nullptr;
+  size_t at = voices.size();
+  for (size_t i = 0; i < voices.size() && !source; ++i)
+    if (!voices[i]->isPlaying()) {
+      source = voices[i].get();
+      at = i;
+    }
+  if (!source && voices.size() >= kMaxClipVoices) {
+    source = voices.front().get();
+    at = 0;
+  }
+  if (!source) {
+    GameObject* obj = rt.CreateObject("One shot audio");
+    source = obj->AddComponent<AudioSource>();
+    source->spatialBlend = 1.0f;
+    voices.emplace_back(source);
+  }
+  // Most recently started last, so the front is the one to cut first.
+  Ref<AudioSource> keep = voices[at];
+  voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(at));
+  voices.push_back(keep);
+  source->Stop();
+  source->gameObject().transform().SetPosition(position);
   source->clip = clip;
-  source->spatialBlend = 1.0f;
   source->Play();
-  // A clip without a readable length still goes away.
-  rt.Destroy(obj, std::max(clip->length, 0.1));
-  return obj;
+  return &source->gameObject();
 }
 
 }  // namespace dovra

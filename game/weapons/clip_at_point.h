@@ -1,6 +1,10 @@
 #pragma once
-// Plays a clip once at a world position: a short-lived object with its own audio source,
-// placed in 3D, removed when the clip has played (explosion and debris sounds).
+// Plays a clip once at a world position (explosion and debris sounds): a voice object with its
+// own audio source, placed in 3D. Voices are kept and reused once their clip has played, so a
+// battle's blasts do not create and destroy an object each; at most kMaxVoices play at once
+// (beyond that the voice that started first is cut).
+#include <cstddef>
+
 #include "engine/assets/assets.h"
 #include "engine/core/math.h"
 
@@ -8,6 +12,8 @@ namespace dovra {
 
 class GameObject;
 class Runtime;
+
+inline constexpr size_t kMaxClipVoices = 16;
 
 // Returns the sounding object, or null when `clip` is empty.
 GameObject* PlayClipAtPoint(Runtime& rt, const AudioClipRef& clip, const Vec3& position);

@@ -19,8 +19,13 @@ void DamageBase::IgnoreSelf(GameObject* owner) {
   ScenePhysics& physics = rt().Get<ScenePhysics>();
   if (Collider* other = owner->GetComponent<Collider>()) physics.IgnoreCollision(self, other);
   if (GameObject* o = Owner.get()) {
-    std::vector<Collider*> colliders;
-    o->transform().root()->gameObject().GetComponentsInChildren<Collider>(colliders, false);
+    // The owner's own tree, not the root above it: the player's drone sits under
+    // Levels_Manager beside the level's enemies, and ignoring that whole tree would let every
+    // shot pass through them. (For an owner that is a root object the two are the same.)
+    // Reused between shots: a launcher hands over several projectiles every second.
+    static thread_local std::vector<Collider*> colliders;
+    colliders.clear();
+    o->GetComponentsInChildren<Collider>(colliders, false);
     for (Collider* c : colliders) physics.IgnoreCollision(self, c);
   }
 }

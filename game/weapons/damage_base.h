@@ -27,7 +27,7 @@ class DamageBase : public Component {
   // True when the tag of `obj` equals no entry of IgnoreTag (an empty object passes).
   bool DoDamageCheck(const GameObject* obj) const;
   // This object's collider stops touching `owner`'s collider and every collider among the
-  // active objects under the root of Owner's hierarchy.
+  // active objects of Owner's own tree (Owner and its descendants).
   void IgnoreSelf(GameObject* owner);
 };
 

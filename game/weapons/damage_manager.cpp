@@ -34,6 +34,8 @@ void DamageManager::Hit(int32_t damage) {
 
 void DamageManager::Dead() {
   if (Effect && IsVehicle) SpawnPooledOrCreate(rt(), Effect, transform().position(), transform().rotation());
+  // A hit in the very frame the enemy appeared comes before Start: look the handler up here too.
+  if (!Character) Character = GetComponent<AI_EnemyHandler>();
   if (AI_EnemyHandler* handler = Character.get()) handler->IsDead();
 }
 

@@ -5,7 +5,7 @@
 #include "game/level/pref_keys.h"
 #include "game/weapons/camera_effects.h"
 #include "game/weapons/clip_at_point.h"
-#include "game/weapons/weapon_spawn.h"
+#include "game/weapons/pooled_spawn.h"
 
 namespace dovra {
 
@@ -20,7 +20,7 @@ void ExplosionObject::OnEnable() {
   for (int32_t i = 0; i < Num; ++i) {
     const Vec3 offset(static_cast<float>(rnd.Range(-10, 10)) / 10.0f, static_cast<float>(rnd.Range(-10, 20)) / 10.0f,
                       static_cast<float>(rnd.Range(-10, 10)) / 10.0f);
-    GameObject* piece = SpawnEffect(r, Template, position + offset, rnd.RotationUniform(), LifeTimeObject);
+    GameObject* piece = SpawnPooledForLifeTime(r, Template, position + offset, rnd.RotationUniform(), LifeTimeObject);
     if (!piece) continue;
     const int32_t s = RandomScale ? rnd.Range(1, Scale) : Scale;
     if (s >= 1) piece->transform().localScale = Vec3(static_cast<float>(s));

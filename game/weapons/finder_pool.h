@@ -10,10 +10,31 @@
 #include <memory>
 #include <string>
 
+#include "engine/reflect/codec.h"
 #include "engine/scene/component.h"
 #include "game/weapons/target_collector.h"
 
 namespace dovra {
+
+// The finder's collectors by tag in files and traces: {"Enemy": {"Targets": [...], "IsActive": b}}.
+template <>
+struct Codec<std::map<std::string, TargetCollector>> {
+  static void Read(std::map<std::string, TargetCollector>& v, const Json& j, LoadContext& c) {
+    if (!j.is_object()) c.Fail("expects an object of collectors by tag, got " + j.dump().substr(0, 80));
+    v.clear();
+    const std::string key = c.key();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      c.SetKey(key + "." + it.key());
+      Codec<TargetCollector>::Read(v[it.key()], it.value(), c);  // map nodes stay put: deferred refs hold
+    }
+    c.SetKey(key);
+  }
+  static Json Write(const std::map<std::string, TargetCollector>& v) {
+    Json o = Json::object();
+    for (const auto& [tag, collector] : v) o[tag] = Codec<TargetCollector>::Write(collector);
+    return o;
+  }
+};
 
 class FinderPool : public Component {
  public:

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/runtime/runtime.h"
-#include "game/weapons/weapon_spawn.h"
+#include "game/weapons/object_pool_manager.h"
 #include "game/weapons/weapon_system.h"
 
 namespace dovra {
@@ -37,11 +37,22 @@ bool TemplateHasPoolMember(Runtime& rt, const TemplateRef& tmpl) { return tmpl &
 
 float TemplatePoolLifeTime(Runtime& rt, const TemplateRef& tmpl) { return tmpl ? InfoOf(rt, tmpl).lifeTime : 0.0f; }
 
+GameObject* SpawnPooledForLifeTime(Runtime& rt, const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
+                                   float lifeTime) {
+  if (!tmpl) return nullptr;
+  if (ObjectPoolManager* pool = WeaponSystem::Pool(rt); pool && InfoOf(rt, tmpl).present)
+    return pool->Instantiate(tmpl, position, rotation, lifeTime);
+  GameObject* obj = rt.Instantiate(tmpl, position, rotation);
+  if (obj) rt.Destroy(obj, lifeTime);
+  return obj;
+}
+
 GameObject* SpawnPooledOrCreate(Runtime& rt, const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
                                 bool endDirectCopy) {
   if (!tmpl) return nullptr;
   const PoolMemberInfo& info = InfoOf(rt, tmpl);
-  if (WeaponSystem::Pool(rt) && info.present) return SpawnProjectile(rt, tmpl, position, rotation);
+  if (ObjectPoolManager* pool = WeaponSystem::Pool(rt); pool && info.present)
+    return pool->Instantiate(tmpl, position, rotation);
   GameObject* obj = rt.Instantiate(tmpl, position, rotation);
   if (obj && endDirectCopy && info.lifeTime > 0.0f) rt.Destroy(obj, info.lifeTime);
   return obj;

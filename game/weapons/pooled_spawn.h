@@ -18,6 +18,11 @@ bool TemplateHasPoolMember(Runtime& rt, const TemplateRef& tmpl);
 // The "LifeTime" field of that pool member in seconds; 0 without one.
 float TemplatePoolLifeTime(Runtime& rt, const TemplateRef& tmpl);
 
+// Spawns `tmpl` for `lifeTime` seconds: through the pool with that lifetime when there is a
+// pool manager and the template carries a pool member, else created and destroyed after it.
+GameObject* SpawnPooledForLifeTime(Runtime& rt, const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
+                                   float lifeTime);
+
 // Spawns `tmpl` at a world pose as described above; null when `tmpl` is empty.
 GameObject* SpawnPooledOrCreate(Runtime& rt, const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
                                 bool endDirectCopy = false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/codec.h"
 #include "engine/scene/ref.h"
 
 namespace dovra {
@@ -21,6 +22,10 @@ class TargetCollector {
 
   // Refreshes Targets with the active objects that carry `tag` now.
   void SetTarget(Runtime& rt, const std::string& tag);
+
+  static void Reflect(RecordBuilder<TargetCollector>& b) {
+    b.Field("Targets", &TargetCollector::Targets).Field("IsActive", &TargetCollector::IsActive);
+  }
 };
 
 }  // namespace dovra

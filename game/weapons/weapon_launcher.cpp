@@ -234,7 +234,10 @@ void WeaponLauncher::ReloadAmmo() {
 void WeaponLauncher::WeaponBulletFix(int Value) {
   Ammo = AmmoMax = Value;
   RefreshAmmoText();
-  if (AmmoText) MakeAmmoTextTween();
+  if (AmmoText) {
+    MakeAmmoTextTween();
+    scaleTween.Restart();
+  }
 }
 
 void WeaponLauncher::Unlock() {
@@ -291,14 +294,16 @@ Co WeaponLauncher::LoadRemoteAmmoWhenReady() {
 void WeaponLauncher::RC_GetAmmoValue() {
   Runtime& r = rt();
   RemoteLevelConfig* config = RemoteLevelConfig::Instance(r);
+  const LevelData* found = nullptr;
   if (GameManager::Instance(r)) {
     CurMode = MainMenuHandler::statics(r).SelectMode;
     CurrentLevel = MainMenuHandler::statics(r).SelectLevel;
-    data = config ? config->GetLevelData(CurMode, CurrentLevel) : nullptr;
+    found = config ? config->GetLevelData(CurMode, CurrentLevel) : nullptr;
   } else {
     CurMode = r.prefs().GetInt(prefs::kFreeMode, 0);
-    data = config ? config->GetFreeModeLevelData(CurMode) : nullptr;
+    found = config ? config->GetFreeModeLevelData(CurMode) : nullptr;
   }
+  data = found ? std::optional<LevelData>(*found) : std::nullopt;
   r.log().Info(data ? "LevelData Loaded" : "LevelData is NULL");
 }
 

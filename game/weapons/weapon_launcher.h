@@ -26,6 +26,7 @@
 // Times are seconds of game time; distances world units; screen positions pixels with the
 // origin bottom-left (the immediate-mode drawing converts to its top-left origin).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "engine/scene/coroutine.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/tween_handle.h"
+#include "game/services/level_config_records.h"
 #include "game/weapons/weapon_base.h"
 #include "game/weapons/weapon_type.h"
 
@@ -43,7 +45,6 @@ namespace dovra {
 class AudioSource;
 class Camera;
 class Text;
-struct LevelData;
 
 class WeaponLauncher : public WeaponBase {
  public:
@@ -98,7 +99,7 @@ class WeaponLauncher : public WeaponBase {
   bool IsUpgrationShown = false;
   int32_t CurrentLevel = 0;
   int32_t CurMode = 0;
-  const LevelData* data = nullptr;  // the level's remote ammunition, null until loaded
+  std::optional<LevelData> data;  // the level's remote ammunition (a copy), empty until loaded
   Vec3 AimPoint{0.0f};           // world position aimed at
   Ref<GameObject> AimObject;     // what the aiming ray hit
   Ref<Camera> CurrentCamera;

@@ -18,6 +18,17 @@
 
 namespace dovra {
 
+// The launcher's copy of the level's ammunition record: the record, or null until loaded.
+// Only null can be written (the record comes from the remote level configuration).
+template <>
+struct Codec<std::optional<LevelData>> {
+  static void Read(std::optional<LevelData>& v, const Json& j, LoadContext& c) {
+    if (!j.is_null()) c.Fail("comes from the remote level configuration; only null can be set");
+    v.reset();
+  }
+  static Json Write(const std::optional<LevelData>& v) { return v ? Codec<LevelData>::Write(*v) : Json(); }
+};
+
 const std::vector<std::pair<WeaponType, const char*>>& EnumTraits<WeaponType>::Names() {
   static const std::vector<std::pair<WeaponType, const char*>> names = {
       {WeaponType::MiniGun, "MiniGun"}, {WeaponType::Bomb, "Bomb"}, {WeaponType::Rocket, "Rocket"}};
@@ -88,6 +99,7 @@ void RegisterWeaponLauncherTypes(TypeRegistry& reg) {
       .Field("IsUpgrationShown", &WeaponLauncher::IsUpgrationShown)
       .Field("CurrentLevel", &WeaponLauncher::CurrentLevel)
       .Field("CurMode", &WeaponLauncher::CurMode)
+      .Field("data", &WeaponLauncher::data)
       .Field("AimPoint", &WeaponLauncher::AimPoint)
       .Field("AimObject", &WeaponLauncher::AimObject)
       .Field("CurrentCamera", &WeaponLauncher::CurrentCamera)
@@ -115,7 +127,9 @@ void RegisterWeaponLauncherTypes(TypeRegistry& reg) {
   reg.Add<WeaponSystemManager>("WeaponSystemManager");
 
   reg.Add<FinderPool>("FinderPool")
+      .Field("TargetList", &FinderPool::TargetList)
       .Field("TargetTypeCount", &FinderPool::TargetTypeCount)
+      .Op("FindTargetTag", &FinderPool::FindTargetTag)
       .Op("ClearTarget", &FinderPool::ClearTarget);
 
   reg.Add<CameraEffects>("CameraEffects").Static("Shaker", &CameraEffects::Statics::Shaker);

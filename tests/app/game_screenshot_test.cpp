@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,9 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/runtime.h"
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/string_cast.hpp>
+
+#include "app/game_session.h"
+#include "engine/scene/game_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_types.h"
+#include "engine/video/video_system.h"
 
 namespace dovra::app {
 namespace {
@@ -101,16 +107,20 @@ TEST_F(GameScreenshot, AScriptedTapOnAPanelButtonRunsItsAction) {
 }
 
 // What the interface should look like at a point, from the engine's own list of what it paints:
-// plain images blended in paint order; empty where a text, slider, picture or a fill other than
-// horizontal makes the colour unknown.
-std::optional<Vec4> ExpectedAt(const std::vector<UiDrawItem>& items, Vec2 p) {
+// plain images blended in paint order; unknown (empty) while a text, slider, picture, video
+// surface or a fill other than horizontal lies on top.
+std::optional<Vec4> ExpectedAt(const std::vector<UiDrawItem>& items, const std::set<std::string>& videoSurfaces, Vec2 p) {
   std::optional<Vec4> c;
   for (const UiDrawItem& it : items) {
     if (!it.rect.Contains(p)) continue;
-    if (it.kind != UiDrawItem::Image || !it.sprite.empty() || it.fillMethod != FillMethod::Horizontal) return std::nullopt;
-    if (p.x > it.rect.min.x + it.rect.width() * it.fillAmount - 3) {
-      if (it.fillAmount < 1.0f) return std::nullopt;  // near or past the fill's edge
+    const bool plain = it.kind == UiDrawItem::Image && it.sprite.empty() && it.fillMethod == FillMethod::Horizontal &&
+                       !(it.object && videoSurfaces.count(it.object->name)) &&
+                       (it.fillAmount >= 1.0f || p.x < it.rect.min.x + it.rect.width() * it.fillAmount - 3);
+    if (!plain) {
+      c.reset();
+      continue;
     }
+    if (p.x > it.rect.min.x + it.rect.width() * it.fillAmount) continue;  // past the fill
     const float a = std::clamp(it.color.w, 0.0f, 1.0f);
     if (a >= 0.999f) c = it.color;
     else if (c) c = Vec4(Vec3(*c) * (1 - a) + Vec3(it.color) * a, 1);
@@ -120,40 +130,63 @@ std::optional<Vec4> ExpectedAt(const std::vector<UiDrawItem>& items, Vec2 p) {
 
 TEST_F(GameScreenshot, TheGameplaySceneShowsItsHud) {
   if (!fs::exists(fs::path(DOVRA_CONTENT_DIR) / "scenes/GamePlayScene.json")) GTEST_SKIP() << "no gameplay scene yet";
-  const double after = 3.0;
-  const auto p = Run("--scene GamePlayScene --mode 0 --level 0", after);
+  // Past the opening cut scene and the objectives panel (one tap on its button), into play.
+  const double after = 23.0, tapAt = 21.0;
+  const Vec2 tap(640, 140);  // bottom-left origin; the window's row 580
+  const auto p = Run("--scene GamePlayScene --mode 0 --level 0 --tap 640,580," + std::to_string(tapAt), after);
   ASSERT_TRUE(p);
   std::set<uint32_t> colours;  // not blank: many colours
   for (size_t i = 0; i < p->rgba.size(); i += 4)
     colours.insert((p->rgba[i] >> 3) << 10 | (p->rgba[i + 1] >> 3) << 5 | (p->rgba[i + 2] >> 3));
   EXPECT_GT(colours.size(), 20u);
 
-  // The same scene run headless for the same time gives the interface to look for.
-  RuntimeDef def;
-  def.registerTypes = RegisterGameTypes;
-  Runtime rt(std::move(def));
+  // The same run headless, set up the same way, gives the interface to look for.
+  Options o;
+  o.scene = "GamePlayScene";
+  o.mode = 0;
+  o.level = 0;
+  o.prefs = (dir / "headless_prefs.db").string();
+  GameSession session(o);
+  ASSERT_TRUE(session.ok()) << session.error();
+  Runtime& rt = session.rt();
   rt.log().SetConsoleEnabled(false);
-  if (const TypeInfo* t = rt.registry().Find("MainMenuHandler")) {
-    LoadContext ctx(rt, "test");
-    if (auto* s = t->FindStatic("SelectMode")) s->set(rt, 0, ctx);
-    if (auto* s = t->FindStatic("SelectLevel")) s->set(rt, 0, ctx);
+  ASSERT_TRUE(session.OpenFirstScene()) << session.error();
+  const int tapFrame = static_cast<int>(std::ceil(tapAt * 60));
+  for (int i = 0; i < static_cast<int>(after * 60); ++i) {
+    if (i == tapFrame) rt.Get<Input>().PushPointer(0, PointerPhase::Down, tap.x, tap.y);
+    if (i == tapFrame + 1) rt.Get<Input>().PushPointer(0, PointerPhase::Up, tap.x, tap.y);
+    rt.Frame(1.0 / 60);
   }
-  ASSERT_TRUE(rt.LoadSceneFile("scenes/GamePlayScene.json"));
-  for (int i = 0; i < static_cast<int>(after * 60); ++i) rt.Frame(1.0 / 60);
   const auto items = rt.Get<UiSystem>().DrawList();
+  std::set<std::string> videoSurfaces;
+  for (const VideoView& v : rt.Get<VideoSystem>().Views())
+    if (v.prepared && v.playing) videoSurfaces.insert(std::string(v.targetSurface));
   int checked = 0, matched = 0;
+  std::string misses;
   for (const UiDrawItem& it : items) {
     if (it.kind != UiDrawItem::Image || it.rect.width() < 12 || it.rect.height() < 12) continue;
     const Vec2 c = it.rect.center();
-    const auto want = ExpectedAt(items, c);
+    auto want = ExpectedAt(items, videoSurfaces, c);
+    if (it.object && videoSurfaces.count(it.object->name) && ExpectedAt(items, {}, c) == it.color) {
+      // A playing video on top: its picture, not the image's own colour, shows.
+      ++checked;
+      const Vec4 got = p->At(static_cast<int>(c.x), p->height - 1 - static_cast<int>(c.y));
+      if (!Near(got, it.color, 40.0f / 255.0f)) ++matched;
+      else misses += it.object->name + " shows no video picture\n";
+      continue;
+    }
     if (!want) continue;
     ++checked;
     const int x = static_cast<int>(c.x), y = p->height - 1 - static_cast<int>(c.y);
     if (x < 0 || y < 0 || x >= p->width || y >= p->height) continue;
-    if (Near(p->At(x, y), *want, 14.0f / 255.0f)) ++matched;
+    const Vec4 got = p->At(x, y);
+    if (Near(got, *want, 14.0f / 255.0f)) ++matched;
+    else
+      misses += (it.object ? it.object->name : std::string("?")) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                ") wants " + glm::to_string(Vec3(*want)) + ", shows " + glm::to_string(Vec3(got)) + "\n";
   }
   EXPECT_GE(checked, 3) << "the HUD has plain images to look for";
-  EXPECT_GE(matched * 10, checked * 6) << matched << " of " << checked << " HUD images show in their colours";
+  EXPECT_GE(matched * 10, checked * 6) << matched << " of " << checked << " HUD images show in their colours\n" << misses;
 }
 
 }  // namespace

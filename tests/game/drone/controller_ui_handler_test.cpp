@@ -17,7 +17,8 @@ namespace {
 // A weapon panel with five weapon buttons (locked in the scene), their highlights and lock
 // icons, a view filter, and a drone with a gun and a bomb launcher.
 struct Panel {
-  explicit Panel(int completedTutorial, int mode, int level, bool withLevelController = false) {
+  explicit Panel(int completedTutorial, int mode, int level, bool withLevelController = false,
+                 bool lowEndInScene = false) {
     RuntimeDef d;
     d.registerTypes = RegisterGameTypes;
     rt = std::make_unique<Runtime>(std::move(d));
@@ -54,6 +55,7 @@ struct Panel {
              {{"WeaponButton", buttons},
               {"GlowImage", glows},
               {"WeaponLock", locks},
+              {"IsLowEndDevice", lowEndInScene},
               {"Active", {{{"target", {{"ref", "Filter"}}}, {"call", "GameObject.SetActive"}, {"arg", true}}}},
               {"DeActive", {{{"target", {{"ref", "Filter"}}}, {"call", "GameObject.SetActive"}, {"arg", false}}}}}}}}},
          {"children", children}});
@@ -101,6 +103,13 @@ TEST(ControllerUiHandler, ViewFilterStartsOffInLaterModesAndTogglesWithItsButton
     EXPECT_EQ(p.rt->Find("Filter")->activeSelf(), c.offFlag);
     EXPECT_EQ(p.controls->IsOffGrayScreen, !c.offFlag);
   }
+}
+
+TEST(ControllerUiHandler, WithoutAnAdManagerTheScenesLowEndFlagStaysAndStartsTheFilterOff) {
+  Panel p(1, 0, 0, false, true);
+  EXPECT_TRUE(p.controls->IsLowEndDevice);
+  EXPECT_FALSE(p.rt->Find("Filter")->activeSelf());
+  EXPECT_TRUE(p.controls->IsOffGrayScreen);
 }
 
 TEST(ControllerUiHandler, HeldFireButtonFiresTheGunOnlyWhileTheGunIsSelected) {

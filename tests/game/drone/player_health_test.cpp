@@ -221,7 +221,7 @@ TEST(PlayerHealth, TheRefillNotificationRestoresFullHealthAtOnce) {
   EXPECT_FLOAT_EQ(s.hudBar->fillAmount, 1.0f);
 }
 
-TEST(PlayerHealth, SharedDronesRegisterAndHoldHalfThePoolEach) {
+TEST(PlayerHealth, SharedDronesRegisterAndKeepTheirOwnMaximum) {
   HealthScene s(/*shared=*/true, /*drones=*/2);
   const auto& st = PlayerHealth::statics(s.rt);
   EXPECT_EQ(st.Player1.get(), s.health[0]);
@@ -231,15 +231,27 @@ TEST(PlayerHealth, SharedDronesRegisterAndHoldHalfThePoolEach) {
   EXPECT_EQ(s.gm->players[1].get(), s.health[1]);
   EXPECT_EQ(s.gm->SharedCurrentHealth, s.gm->SharedMaxHealth);
   for (PlayerHealth* h : s.health) {
-    EXPECT_EQ(h->maxHealth, s.gm->SharedMaxHealth / 2);
-    EXPECT_EQ(h->health, h->maxHealth);
+    EXPECT_EQ(h->maxHealth, 100);  // the scene value; PlayerHealthValue is for single drones
+    EXPECT_EQ(h->health, 100);
+    EXPECT_EQ(h->LowHealthThreshold, 50);
   }
 }
 
+TEST(PlayerHealth, TheSharedRefillIsCappedAtEachDronesMaximum) {
+  HealthScene s(/*shared=*/true, /*drones=*/2);  // SharedMaxHealth 250, drones of 100
+  s.health[0]->DamageApply(70.0f);
+  for (PlayerHealth* h : s.health) {
+    h->health = s.gm->SharedMaxHealth / 2;  // the shared refill: half the pool each
+    h->UpdateHealthUI();
+  }
+  EXPECT_EQ(s.health[0]->health, 100);
+  EXPECT_EQ(s.health[1]->health, 100);
+  EXPECT_EQ(s.hudText->text, "100%");
+  EXPECT_FLOAT_EQ(s.health[0]->healthBar->fillAmount, 1.0f);
+}
+
 TEST(PlayerHealth, SharedHealthEndsTheLevelOnlyWhenBothDronesAreDown) {
-  HealthScene s(/*shared=*/true, /*drones=*/2);
-  s.gm->SharedMaxHealth = 200;  // drones of 100 each
-  for (PlayerHealth* h : s.health) h->maxHealth = h->health = 100;
+  HealthScene s(/*shared=*/true, /*drones=*/2);  // drones of 100 each
 
   s.health[0]->DamageApply(150.0f);
   EXPECT_EQ(s.health[0]->health, 0);
@@ -266,7 +278,7 @@ TEST(PlayerHealth, SharedHealthEndsTheLevelOnlyWhenBothDronesAreDown) {
 
 TEST(PlayerHealth, SharedCombinedBarAboveHalfOffersNothing) {
   HealthScene s(/*shared=*/true, /*drones=*/2);
-  s.health[0]->DamageApply(62.0f);  // (63 + 125) / 250
+  s.health[0]->DamageApply(50.0f);  // (50 + 100) / 200
   EXPECT_FALSE(s.refillButton->activeSelf());
   EXPECT_EQ(s.hudText->text, "75%");
 }

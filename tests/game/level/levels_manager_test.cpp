@@ -139,6 +139,11 @@ TEST(Levels_Manager, LevelEndFailsOnceAndAfterAWinOnlyStopsTheEnemies) {
     RunFor(s.rt, 4.5);
     EXPECT_EQ(s.failed->activeSelf(), c.failedPanel);
     EXPECT_EQ(s.completed->activeSelf(), c.completedPanel);
+    // The releases due at 4 s and 8 s fall after the end: those units stay stopped.
+    RunFor(s.rt, 4.0);
+    EXPECT_TRUE(s.units[0][1]->IsDead);
+    EXPECT_TRUE(s.units[0][2]->IsDead);
+    EXPECT_FALSE(s.units[0][2]->gameObject().activeSelf());
   }
 }
 

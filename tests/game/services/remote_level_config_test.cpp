@@ -80,6 +80,15 @@ TEST_F(RemoteLevelConfigTest, MissingEntriesAnswerNothingWithTheirError) {
   }
 }
 
+TEST_F(RemoteLevelConfigTest, AbsentMembersReadAsNothing) {
+  ASSERT_TRUE(Load(R"({"modes":[{"modeId":0,"levels":[{"bullets":5,"bombs":1}]}]})", R"([{"modeId":0}])"));
+  ASSERT_NE(config->GetLevelData(0, 0), nullptr);
+  EXPECT_EQ((*config->GetLevelData(0, 0)), (LevelData{5, 1, 0}));
+  EXPECT_EQ(config->GetFreeModeLevelData(0), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Free Mode Levels Missing");
+}
+
 TEST_F(RemoteLevelConfigTest, ABadFreeModeTextLeavesTheConfigurationNotLoaded) {
   EXPECT_FALSE(Load(R"({"modes":[{"modeId":0,"levels":[)" + Level(1) + "]}]}", "{not json"));
   EXPECT_FALSE(config->isLoaded);
@@ -93,7 +102,7 @@ TEST_F(RemoteLevelConfigTest, ABadFreeModeTextLeavesTheConfigurationNotLoaded) {
 TEST_F(RemoteLevelConfigTest, BadShapesAreRefusedWithTheirPlace) {
   const std::vector<std::string> bad = {
       R"({"modes":[{"modeId":0,"levels":[{"bullets":"many","bombs":1,"rockets":1}]}]})",
-      R"({"modes":[{"modeId":0,"levels":[{"bullets":1,"bombs":1}]}]})",
+      R"({"modes":[{"modeId":0,"levels":{"bullets":1,"bombs":1,"rockets":1}}]})",
       R"({"modes":{"modeId":0}})",
       R"([{"modeId":0,"levels":[]}])",
       R"({"modes":[{"modeId":0,"levels":[{"bullets":-4,"bombs":1,"rockets":1}]}]})",

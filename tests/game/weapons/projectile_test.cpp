@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/scene_physics.h"
 #include "game/menu/drone_record_upgrade.h"
 #include "game/services/cloud_initializer.h"
 #include "game/weapons/damage.h"
@@ -83,6 +84,33 @@ TEST_F(ProjectileTest, ContactWithItsOwnTagOrAnIgnoredTagDoesNothing) {
     rt_.Destroy(&target->gameObject());
     Frames(1);
   }
+}
+
+TEST_F(ProjectileTest, IgnoringTheOwnerSparesItsOwnTreeButNotEnemiesUnderTheSameRoot) {
+  // The player's drone and the level's enemies share one root (Levels_Manager).
+  GameObject* level = rt_.CreateObject("Levels_Manager");
+  GameObject* drone = rt_.CreateObject("PlayerDrone");
+  drone->transform().SetParent(&level->transform(), false);
+  drone->AddComponent<BoxCollider>()->size = Vec3(1.0f);
+  GameObject* gunPart = rt_.CreateObject("GunHousing");
+  gunPart->transform().SetParent(&drone->transform(), false);
+  gunPart->transform().localPosition = {0, 0, 3};
+  gunPart->AddComponent<BoxCollider>()->size = Vec3(1.0f);
+  HitRecorder* enemy = AddTarget("Soldier", "Enemy", {0, 0, 10});
+  enemy->transform().SetParent(&level->transform(), true);
+  Frames(1);
+
+  GameObject* bullet = pool->Instantiate(Bullet(), {0, 0, 1}, Quat(1, 0, 0, 0));
+  auto* dmg = bullet->GetComponent<Damage>();
+  dmg->Owner = drone;
+  dmg->IgnoreSelf(drone);
+  ScenePhysics& physics = rt_.Get<ScenePhysics>();
+  Collider* shot = bullet->GetComponent<Collider>();
+  EXPECT_TRUE(physics.IsIgnoringCollision(shot, gunPart->GetComponent<Collider>()));
+  EXPECT_FALSE(physics.IsIgnoringCollision(shot, enemy->GetComponent<Collider>()));
+  RunFor(0.5);  // flies through the drone's own housing and strikes the soldier
+  ASSERT_EQ(enemy->hits.size(), 1u);
+  EXPECT_EQ(enemy->hits[0].Owner.get(), drone);
 }
 
 TEST_F(ProjectileTest, BlastDamagesWithinDamageRadiusPushesWithinExplosionRadiusAndSparesTheOwner) {

@@ -52,6 +52,21 @@ TEST(TankHUD, LabelsTheSelectedSlot) {
   EXPECT_FLOAT_EQ(cmds[1].rect.y, 720.0f - 95.0f);
 }
 
+TEST(TankHUD, EscapeStartsTheMenuLoadAndKeepsTheFlag) {
+  Runtime rt(EnemyRuntimeDef());
+  GameObject* tank = rt.CreateObject("Tank");
+  tank->SetActive(false);
+  tank->AddComponent<WeaponController>();
+  auto* hud = tank->AddComponent<TankHUD>();
+  tank->SetActive(true);
+  rt.Frame(0.02);
+  rt.Get<Input>().PushKey(KeyCode::Escape, true);
+  for (int i = 0; i < 5; ++i) rt.Frame(0.02);
+  // There is no "Menu" scene here: the engine logs it and the game stays where it is.
+  EXPECT_TRUE(hud->isLoadingMenu);
+  EXPECT_EQ(rt.activeSceneName(), "");
+}
+
 TEST(MouseLock, LockHidesAndHoldsThePointer) {
   Runtime rt(EnemyRuntimeDef());
   Input& input = rt.Get<Input>();

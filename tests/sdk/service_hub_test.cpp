@@ -1,0 +1,41 @@
+#include "sdk/service_hub.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/reflect/type_info.h"
+
+namespace dovra {
+namespace {
+
+struct ServiceHubTest : ::testing::Test {
+  ServiceHubTest() : rt(RuntimeDef{}) {
+    rt.log().SetConsoleEnabled(false);
+    rt.log().AddSink([this](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+  }
+  Runtime rt;
+  std::vector<std::string> warnings;
+};
+
+TEST_F(ServiceHubTest, AServiceWithoutAStandInIsIgnoredWithAWarningWhileTheCloudSettingsApply) {
+  rt.Get<ServiceHub>().Configure({{"ads", {{"fill", false}}}, {"cloud", {{"values", {{"Rate_Us_Show", 9}}}}}});
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("services.ads"), std::string::npos) << warnings[0];
+  EXPECT_EQ(rt.Get<ServiceHub>().localCloud().Config().values.value("Rate_Us_Show", 0), 9);
+}
+
+TEST_F(ServiceHubTest, ABadCloudSettingIsRefusedWithItsKey) {
+  try {
+    rt.Get<ServiceHub>().Configure({{"cloud", {{"fetch_status", 7}}}});
+    FAIL() << "a fetch status of 7 was accepted";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("services.cloud"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace dovra
