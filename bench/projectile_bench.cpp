@@ -9,8 +9,6 @@
 // (btAlignedAlloc, which goes to malloc) by the engine's Bullet memory (bullet_memory.h).
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
-#include <cstdio>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -33,19 +31,8 @@
 namespace {
 std::atomic<uint64_t> g_news{0};
 
-int g_trace = 0;
-bool g_inTrace = false;
 void* CountedNew(std::size_t n) {
   g_news.fetch_add(1, std::memory_order_relaxed);
-  if (g_trace > 0 && !g_inTrace) {
-    g_inTrace = true;
-    --g_trace;
-    void* bt[24];
-    int k = backtrace(bt, 24);
-    fprintf(stderr, "--- new %zu\n", n);
-    backtrace_symbols_fd(bt, k, 2);
-    g_inTrace = false;
-  }
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -143,7 +130,7 @@ struct Range {
       l->NumBullet = 0;
       launchers.push_back(l);
     }
-    for (int i = 0; i < 2400; ++i) Frame();  // pools filled, bullets and sparks in steady flow
+    for (int i = 0; i < 2400; ++i) Frame();  // 40 s: pools filled, bullets and sparks in steady flow
   }
 
   int LiveBullets() const {
@@ -202,9 +189,7 @@ void BM_BurstAllocationsPerFrame(benchmark::State& state) {
   Range& range = SharedRange();
   for (int i = 0; i < 120; ++i) range.Frame();
   const uint64_t news0 = g_news.load(), bt0 = BulletHeapAllocations(), fired0 = range.fired;
-  if (std::getenv("EXP_TRACE")) g_trace = 300;
   for (auto _ : state) range.Frame();
-  g_trace = 0;
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocations_per_frame"] = static_cast<double>(g_news.load() - news0) / frames;
   state.counters["bullet_allocations_per_frame"] = static_cast<double>(BulletHeapAllocations() - bt0) / frames;

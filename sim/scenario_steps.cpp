@@ -378,7 +378,14 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
     return Flatten(s->get(rt_));
   }
   if (starts("active.")) {
-    GameObject* g = ObjectOrRef(key.substr(7));
+    // An object path that finds nothing reads false: the object was never there or has been
+    // removed, and either way it is not active. A Type.Field reference is checked as usual.
+    const std::string x = key.substr(7);
+    const size_t dot = x.rfind('.');
+    const bool typeField = dot != std::string::npos && x.find('/', dot) == std::string::npos &&
+                           (x.find(':') < dot || rt_.registry().Find(x.substr(0, dot)) != nullptr);
+    if (!typeField && !rt_.Find(x)) return Json(false);
+    GameObject* g = ObjectOrRef(x);
     return g ? Json(g->activeInHierarchy()) : Json(false);
   }
   if (starts("text.")) {

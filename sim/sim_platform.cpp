@@ -4,6 +4,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ad_manager_mediation.h"
 
 namespace dovra {
 
@@ -23,8 +24,9 @@ bool SimKey(Runtime& rt, const std::string& key, bool down) { return rt.Get<Inpu
 
 void SimAppPaused(Runtime& rt, bool paused) { rt.Get<Device>().SetAppPaused(paused); }
 
-// No stand-in ad is wired into the scenario runner yet: every ad step is refused as "nothing
-// on screen".
-bool SimAd(Runtime&, const std::string&) { return false; }
+bool SimAd(Runtime& rt, const std::string& action) {
+  AdManagerMediation* ads = AdManagerMediation::Instance(rt);
+  return ads && ads->StandInAd(action);
+}
 
 }  // namespace dovra

@@ -125,6 +125,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   friend class Runtime;
   friend class SceneBuilder;
+  friend class CoroutineScheduler;
   void ScheduleImpl(const MemberKey& key, std::function<void()> fn, double delay, double interval,
                     bool realtime);
   void CancelImpl(const MemberKey* key);
@@ -140,6 +141,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroying_ = false;
   unsigned updateMask_ = 0;     // which per-frame steps the type overrides
   int listIndex_[4] = {-1, -1, -1, -1};
+  uint32_t liveSequences_ = 0;  // started sequences neither finished nor stopped
 };
 
 // Bits of Component::updateMask_.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/scene/component.h"
+
 namespace dovra {
 
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Co::promise_type> h) {
@@ -42,6 +44,7 @@ uint64_t CoroutineScheduler::Start(Component* owner, Co co) {
   CoroutineState* raw = state.get();
   states_.push_back(std::move(state));
   owners_.push_back(owner);
+  if (owner) ++owner->liveSequences_;
   Resume(*raw);
   if (raw->done || raw->stopped) {
     needsCompact_ = true;
@@ -58,6 +61,7 @@ void CoroutineScheduler::Resume(CoroutineState& s) {
   s.predicate = nullptr;
   s.leaf.resume();
   running_ = outer;
+  if (s.done && !s.stopped) Retire(s);
   if (s.done) {
     auto root = std::coroutine_handle<Co::promise_type>::from_address(s.root.address());
     if (root.promise().error) {
@@ -73,20 +77,33 @@ void CoroutineScheduler::Resume(CoroutineState& s) {
   }
 }
 
+void CoroutineScheduler::Retire(CoroutineState& s) {
+  if (s.owner && s.owner->liveSequences_ > 0) --s.owner->liveSequences_;
+}
+
 void CoroutineScheduler::Stop(uint64_t id) {
   auto it = std::lower_bound(states_.begin(), states_.end(), id,
                              [](const std::unique_ptr<CoroutineState>& s, uint64_t v) { return s->id < v; });
-  if (it != states_.end() && (*it)->id == id && !(*it)->done) {
-    (*it)->stopped = true;
-    needsCompact_ = true;
+  if (it == states_.end() || (*it)->id != id || (*it)->done) return;
+  CoroutineState& s = **it;
+  if (!s.stopped) Retire(s);
+  s.stopped = true;
+  needsCompact_ = true;
+  // Outside a running sequence its frame goes at once; the list is compacted once per frame
+  // (a pooled object restarting its timed return would otherwise compact it every time).
+  if (!running_ && s.root) {
+    const std::coroutine_handle<> root = s.root;
+    s.root = {};
+    root.destroy();
   }
-  if (!running_) Compact();
 }
 
 void CoroutineScheduler::StopAll(Component* owner) {
+  if (!owner || owner->liveSequences_ == 0) return;
   bool any = false;
   for (size_t i = 0; i < owners_.size(); ++i)
     if (owners_[i] == owner && !states_[i]->done) {
+      if (!states_[i]->stopped) Retire(*states_[i]);
       states_[i]->stopped = true;
       any = true;
     }
@@ -148,7 +165,7 @@ void CoroutineScheduler::Compact() {
   size_t w = 0;
   for (size_t r = 0; r < states_.size(); ++r) {
     if (states_[r]->done || states_[r]->stopped) {
-      dead.push_back(states_[r]->root);
+      if (states_[r]->root) dead.push_back(states_[r]->root);
       states_[r]->root = {};
       states_[r]->predicate = nullptr;
       spare_.push_back(std::move(states_[r]));

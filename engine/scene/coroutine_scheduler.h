@@ -30,6 +30,8 @@ class CoroutineScheduler {
 
  private:
   void Resume(CoroutineState& s);
+  // A state that has just finished or been stopped no longer counts for its owner.
+  static void Retire(CoroutineState& s);
   void Compact();
   const Time& time_;
   Logger& log_;

@@ -1,5 +1,7 @@
 #include "game/ads/ad_manager_mediation.h"
 
+#include <utility>
+
 #include "engine/runtime/runtime.h"
 
 namespace dovra {
@@ -21,6 +23,7 @@ void AdManagerMediation::Record(const std::string& call, const char* format) {
 void AdManagerMediation::ShowInterstitial() {
   ++interstitialRequests;
   Record("ShowInterstitial", "interstitial");
+  if (onScreen_.empty()) onScreen_ = "interstitial";
 }
 
 void AdManagerMediation::AdShowOnLevelJump(int IsShowAd) {
@@ -45,6 +48,31 @@ void AdManagerMediation::ShowRewardedAds(std::function<void()> adCallback, std::
   adCallback_ = std::move(adCallback);
   loadFail_ = std::move(LoadFail);
   Record("ShowRewardedAds", "rewarded");
+  onScreen_ = "rewarded";
+}
+
+bool AdManagerMediation::StandInAd(const std::string& action) {
+  if (onScreen_.empty()) return false;
+  const std::string format = onScreen_;
+  if (action == "reward") {
+    if (format != "rewarded") return false;
+    Record("OnUserEarnedReward", "rewarded");
+    loadFail_ = {};
+    if (auto reward = std::exchange(adCallback_, {})) reward();
+    return true;
+  }
+  if (action == "click") {
+    Record("OnAdClicked", format.c_str());
+    return true;
+  }
+  if (action == "close") {
+    onScreen_.clear();
+    adCallback_ = {};
+    loadFail_ = {};
+    Record("OnAdHidden", format.c_str());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace dovra

@@ -4,8 +4,10 @@
 // This is the stand-in used until the ad SDKs are wired in: it lives on a surviving object of
 // the first scene (a later copy does not register and stays in its scene) and records every
 // request — a console line "[AdManager] " + the call, a trace record
-// {"type":"ad","sdk":"manager","call":...,"format":...,"unit":""} and a count per call — but
-// shows nothing, so a rewarded request never earns its reward.
+// {"type":"ad","sdk":"manager","call":...,"format":...,"unit":""} and a count per call. An
+// interstitial or rewarded request puts a stand-in ad "on screen" until it is closed; the
+// player's answer (StandInAd: close, reward, click) comes from the front end or a scenario's
+// "ad" step. The reward action runs only when the reward is earned, once per request.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,12 +45,20 @@ class AdManagerMediation : public Component {
   // (may be empty) when none can be shown.
   void ShowRewardedAds(std::function<void()> adCallback, std::function<void()> LoadFail = {});
 
+  // The format of the stand-in ad on screen ("interstitial" or "rewarded"), empty when none.
+  const std::string& adOnScreen() const { return onScreen_; }
+  // The player acts on the ad on screen: "close" hides it, "reward" earns a rewarded ad's
+  // reward (once), "click" is recorded. False when no ad is on screen or the action does not
+  // apply to it (a reward on an interstitial).
+  bool StandInAd(const std::string& action);
+
   void Awake() override;
 
  private:
   void Record(const std::string& call, const char* format);
   std::function<void()> adCallback_;
   std::function<void()> loadFail_;
+  std::string onScreen_;
 };
 
 }  // namespace dovra
