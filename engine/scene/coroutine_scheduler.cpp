@@ -118,6 +118,10 @@ bool CoroutineScheduler::IsRunning(uint64_t id) const {
                      [&](const auto& s) { return s->id == id && !s->done && !s->stopped; });
 }
 
+size_t CoroutineScheduler::Count() const {
+  return std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->done && !s->stopped; });
+}
+
 size_t CoroutineScheduler::CountFor(const Component* owner) const {
   return std::count_if(states_.begin(), states_.end(), [&](const auto& s) {
     return s->owner == owner && !s->done && !s->stopped;

@@ -24,7 +24,8 @@ class CoroutineScheduler {
   void ResumeFrame();
   // Resumes the sequences waiting for a fixed step.
   void ResumeFixed();
-  size_t Count() const { return states_.size(); }
+  // Sequences started and neither finished nor stopped.
+  size_t Count() const;
   size_t CountFor(const Component* owner) const;
   const Time& time() const { return time_; }
 

@@ -93,6 +93,15 @@ TEST_F(GameScreenshot, ShowsTheWorldUnderTheInterface) {
     for (int x = 860; x < 1260; ++x)
       if (p->At(x, y).x > 0.95f && p->At(x, y).y > 0.95f && p->At(x, y).z > 0.95f) ++white;
   EXPECT_GT(white, 200);
+  // A line renderer as a ribbon, a particle system as round billboards.
+  auto count = [&](int x0, int y0, int x1, int y1, auto&& pred) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pred(p->At(x, y)) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(count(180, 170, 450, 400, [](Vec4 c) { return c.x > 0.85f && c.y < 0.3f && c.z > 0.6f; }), 300) << "laser";
+  EXPECT_GT(count(860, 140, 1040, 420, [](Vec4 c) { return c.x > 0.8f && c.y > 0.8f && c.z > 0.85f; }), 1000) << "smoke";
   // The world: sky at the top, the lit crate in the middle, the ground below.
   const Vec4 sky = p->At(640, 150), crate = p->At(700, 350), ground = p->At(640, 650);
   EXPECT_GT(sky.z, sky.x) << "the sky is blue";
