@@ -141,16 +141,17 @@ bool InputBridge::Handle(const SDL_Event& e, int height, bool mouseForGame, bool
   return true;
 }
 
-void InputBridge::ApplyCursor(SDL_Window* window) {
+void InputBridge::ApplyCursor(SDL_Window* window, bool release) {
   const Input& in = rt_.Get<Input>();
   // A window without focus never keeps the mouse.
-  const int lock = focused_ ? static_cast<int>(in.cursorLockState()) : 0;
+  const bool free = release || !focused_;
+  const int lock = free ? 0 : static_cast<int>(in.cursorLockState());
   if (lock != lastLock_) {
     lastLock_ = lock;
     SDL_SetRelativeMouseMode(lock == static_cast<int>(CursorLockMode::Locked) ? SDL_TRUE : SDL_FALSE);
     if (window) SDL_SetWindowGrab(window, lock == static_cast<int>(CursorLockMode::Confined) ? SDL_TRUE : SDL_FALSE);
   }
-  const int visible = in.cursorVisible() || !focused_ ? 1 : 0;
+  const int visible = in.cursorVisible() || free ? 1 : 0;
   if (visible != lastVisible_) {
     lastVisible_ = visible;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -28,8 +28,10 @@ class InputBridge {
   // except the release of a press the game already has. Returns false for a quit request.
   bool Handle(const SDL_Event& e, int height, bool mouseForGame = true, bool keysForGame = true);
 
-  // Applies Input's cursor lock and visibility to the window, when they changed.
-  void ApplyCursor(SDL_Window* window);
+  // Applies Input's cursor lock and visibility to the window, when they changed. With
+  // `release` (the developer overlay is open) the cursor is free and shown whatever the game
+  // asks.
+  void ApplyCursor(SDL_Window* window, bool release = false);
 
  private:
   int FingerId(SDL_FingerID finger, bool create);

@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <iostream>
+#include <optional>
 
 #include "app/audio_mixer.h"
 #include "app/dev_overlay.h"
@@ -48,6 +49,9 @@ struct WindowApp::Impl {
   double refreshHz = 60.0;
   int swapInterval = -1;
   std::vector<int> tapState;  // per scripted tap: 0 due, 1 pressed, 2 done
+  // ImGui's SDL backend reads the system cursor, which scripted taps may not move (no window
+  // focus under the offscreen driver): the overlay is given the tap's position instead.
+  std::optional<ImVec2> scriptedMouse;
 
   Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()) {}
 
@@ -156,6 +160,7 @@ struct WindowApp::Impl {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (scriptedMouse) ImGui::GetIO().MousePos = *scriptedMouse;
     ImGui::NewFrame();
     painter->Paint(*ImGui::GetBackgroundDrawList(), rt.Get<UiSystem>().DrawList(), rt.Get<Gui>().commands(),
                    static_cast<float>(h));
@@ -176,6 +181,10 @@ struct WindowApp::Impl {
     for (size_t i = 0; i < options.taps.size(); ++i) {
       const Options::Tap& t = options.taps[i];
       if (tapState[i] == 2 || played < t.at) continue;
+      if (tapState[i] == 0) {  // the pointer moves there first
+        SDL_WarpMouseInWindow(window, t.x, t.y);
+        scriptedMouse = ImVec2(static_cast<float>(t.x), static_cast<float>(t.y));
+      }
       SDL_Event e{};
       e.type = tapState[i] == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
       e.button.windowID = SDL_GetWindowID(window);
@@ -207,6 +216,9 @@ struct WindowApp::Impl {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_MOUSEMOTION && !(scriptedMouse && e.motion.x == static_cast<int>(scriptedMouse->x) &&
+                                           e.motion.y == static_cast<int>(scriptedMouse->y)))
+          scriptedMouse.reset();  // the real mouse moved
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
           overlay->Toggle();
           continue;
@@ -221,7 +233,7 @@ struct WindowApp::Impl {
       audio->SetSuspended(device.isPaused());
       audio->Update();
       video->Update(painter->surfaces);
-      input.ApplyCursor(window);
+      input.ApplyCursor(window, overlay->visible);
       int w = 0;
       SDL_GL_GetDrawableSize(window, &w, &h);
       const bool capture = !options.screenshot.empty() && played >= options.after;

@@ -5,9 +5,11 @@
 // 1/60 s frame of the runtime, its fixed physics steps included. Goals: at most 0.3 ms per
 // frame, and no heap allocation per frame once the pools are warm.
 //
-// Heap allocations are counted by the replaced global operator new below; Bullet's own blocks
-// (btAlignedAlloc, which goes to malloc) by the engine's Bullet memory (bullet_memory.h).
+// Heap allocations are counted by the replaced global operator new below, and the physics
+// library's own blocks (btAlignedAlloc, which goes to malloc) through its allocation hook.
 #include <benchmark/benchmark.h>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
 #include <cmath>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "engine/physics/box_collider.h"
-#include "engine/physics/bullet_memory.h"
 #include "engine/runtime/runtime.h"
 #include "game/game_types.h"
 #include "game/weapons/damage_base.h"
@@ -42,6 +43,15 @@ void* CountedNewAligned(std::size_t n, std::align_val_t a) {
   if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
   throw std::bad_alloc();
 }
+std::atomic<uint64_t> g_bulletAllocs{0};
+void* BulletAlloc(size_t size, int alignment) {
+  g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
+  const size_t al = static_cast<size_t>(alignment < 16 ? 16 : alignment);
+  return std::aligned_alloc(al, (size + al - 1) / al * al);
+}
+void BulletFree(void* p) { std::free(p); }
+// Installed before any Bullet object exists, so every block it frees came from BulletAlloc.
+const bool g_bulletHooked = (btAlignedAllocSetCustomAligned(BulletAlloc, BulletFree), true);
 }  // namespace
 
 void* operator new(std::size_t n) { return CountedNew(n); }
@@ -56,6 +66,20 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
 }
 void* operator new(std::size_t n, std::align_val_t a) { return CountedNewAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return CountedNewAligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return CountedNewAligned(n, a);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return CountedNewAligned(n, a);
+  } catch (...) {
+    return nullptr;
+  }
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -87,7 +111,8 @@ struct Range {
     return def;
   }
 
-  Range() : rt(Def()) {
+  explicit Range(bool hitEffects) : rt(Def()) {
+    benchmark::DoNotOptimize(g_bulletHooked);
     rt.log().SetConsoleEnabled(false);
     GameObject* sys = rt.CreateObject("WeaponSystem");
     sys->SetActive(false);
@@ -113,6 +138,12 @@ struct Range {
     // Drones over the level, 15 to 40 m up, each with its minigun launcher; together they fire
     // as many rounds per frame as bring the count of bullets in the air back to 500.
     bullet = rt.assets().Template("templates/projectiles/bullet.json");
+    if (!hitEffects) {  // the same bullet without its sparks: the projectiles' own cost
+      nlohmann::json def = *bullet.def;
+      for (auto& c : def["components"])
+        if (c["type"] == "Damage") c["fields"]["Effect"] = nlohmann::json::array();
+      bullet = TemplateRef{"bench/bullet_without_effects.json", std::make_shared<const nlohmann::json>(std::move(def))};
+    }
     for (int i = 0; i < kLaunchers; ++i) {
       GameObject* drone = rt.CreateObject("Drone" + std::to_string(i));
       drone->tag = "Player";
@@ -168,34 +199,48 @@ struct Range {
 };
 
 Range& SharedRange() {
-  static Range range;
+  static Range range(true);
   return range;
 }
 
-void BM_ProjectileFrame(benchmark::State& state) {
-  Range& range = SharedRange();
-  const uint64_t fired0 = range.fired;
-  for (auto _ : state) range.Frame();
+void Report(benchmark::State& state, Range& range, uint64_t fired0) {
   state.counters["bullets_live"] = range.LiveBullets();
   state.counters["sparks_live"] = range.LiveOf("HitSpark");
   state.counters["fired_per_frame"] =
       static_cast<double>(range.fired - fired0) / static_cast<double>(state.iterations());
   state.counters["pooled_objects"] = static_cast<double>(range.pool->usedObject.size());
 }
+
+void BM_ProjectileFrame(benchmark::State& state) {
+  Range& range = SharedRange();
+  const uint64_t fired0 = range.fired;
+  for (auto _ : state) range.Frame();
+  Report(state, range, fired0);
+}
 BENCHMARK(BM_ProjectileFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3);
 
-// A sustained burst after warm-up: heap allocations per frame.
+// A sustained burst after warm-up: heap allocations per frame. Registered before the other
+// range is made: two runtimes on one thread share the free lists of sequence frames.
 void BM_BurstAllocationsPerFrame(benchmark::State& state) {
   Range& range = SharedRange();
   for (int i = 0; i < 120; ++i) range.Frame();
-  const uint64_t news0 = g_news.load(), bt0 = BulletHeapAllocations(), fired0 = range.fired;
+  const uint64_t news0 = g_news.load(), bt0 = g_bulletAllocs.load(), fired0 = range.fired;
   for (auto _ : state) range.Frame();
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocations_per_frame"] = static_cast<double>(g_news.load() - news0) / frames;
-  state.counters["bullet_allocations_per_frame"] = static_cast<double>(BulletHeapAllocations() - bt0) / frames;
+  state.counters["bullet_allocations_per_frame"] = static_cast<double>(g_bulletAllocs.load() - bt0) / frames;
   state.counters["fired_per_frame"] = static_cast<double>(range.fired - fired0) / frames;
 }
 BENCHMARK(BM_BurstAllocationsPerFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The same bullets with no hit effect: the 500 projectiles and their physics alone.
+void BM_ProjectileFrameWithoutEffects(benchmark::State& state) {
+  static Range range(false);
+  const uint64_t fired0 = range.fired;
+  for (auto _ : state) range.Frame();
+  Report(state, range, fired0);
+}
+BENCHMARK(BM_ProjectileFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3);
 
 }  // namespace
 }  // namespace dovra

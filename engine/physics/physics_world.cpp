@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace dovra {
@@ -908,8 +907,7 @@ struct PhysicsWorld::Impl {
 
 // --- PhysicsWorld -------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
-    : impl_((InstallBulletMemory(), std::make_unique<Impl>(def))) {}
+PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {

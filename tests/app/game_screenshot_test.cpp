@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 
 #include "app/game_session.h"
 #include "engine/scene/game_object.h"
-#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_system.h"
 
@@ -137,19 +137,43 @@ std::optional<Vec4> ExpectedAt(const std::vector<UiDrawItem>& items, const std::
   return c;
 }
 
+// A point of the interface to look at in the screenshot, from one frame of a headless run.
+struct Probe {
+  std::string name;
+  Vec2 at;      // screen pixels, origin bottom-left
+  Vec4 want;    // the colour it should show; for a video surface, the colour it should NOT show
+  bool video;   // a playing video covers it
+};
+
+std::vector<Probe> ProbesOf(Runtime& rt) {
+  const auto items = rt.Get<UiSystem>().DrawList();
+  std::set<std::string> videoSurfaces;
+  for (const VideoView& v : rt.Get<VideoSystem>().Views())
+    if (v.prepared && v.playing) videoSurfaces.insert(std::string(v.targetSurface));
+  std::vector<Probe> probes;
+  for (const UiDrawItem& it : items) {
+    if (it.kind != UiDrawItem::Image || it.rect.width() < 12 || it.rect.height() < 12 || !it.object) continue;
+    const Vec2 c = it.rect.center();
+    if (videoSurfaces.count(it.object->name) && ExpectedAt(items, {}, c) == it.color) {
+      probes.push_back({it.object->name, c, it.color, true});
+    } else if (auto want = ExpectedAt(items, videoSurfaces, c)) {
+      probes.push_back({it.object->name, c, *want, false});
+    }
+  }
+  return probes;
+}
+
+std::string Signature(const std::vector<Probe>& probes) {
+  std::string s;
+  for (const Probe& p : probes)
+    s += p.name + glm::to_string(glm::ivec2(p.at)) + glm::to_string(glm::ivec4(p.want * 50.0f)) + (p.video ? "v" : "") + ";";
+  return s;
+}
+
 TEST_F(GameScreenshot, TheGameplaySceneShowsItsHud) {
   if (!fs::exists(fs::path(DOVRA_CONTENT_DIR) / "scenes/GamePlayScene.json")) GTEST_SKIP() << "no gameplay scene yet";
-  // Past the opening cut scene and the objectives panel (one tap on its button), into play.
-  const double after = 23.0, tapAt = 21.0;
-  const Vec2 tap(640, 140);  // bottom-left origin; the window's row 580
-  const auto p = Run("--scene GamePlayScene --mode 0 --level 0 --tap 640,580," + std::to_string(tapAt), after);
-  ASSERT_TRUE(p);
-  std::set<uint32_t> colours;  // not blank: many colours
-  for (size_t i = 0; i < p->rgba.size(); i += 4)
-    colours.insert((p->rgba[i] >> 3) << 10 | (p->rgba[i + 1] >> 3) << 5 | (p->rgba[i + 2] >> 3));
-  EXPECT_GT(colours.size(), 20u);
-
-  // The same run headless, set up the same way, gives the interface to look for.
+  // A headless run set up the same way finds a moment at which the interface holds still for
+  // three seconds (so the window's timing does not matter) and what it shows then.
   Options o;
   o.scene = "GamePlayScene";
   o.mode = 0;
@@ -160,42 +184,47 @@ TEST_F(GameScreenshot, TheGameplaySceneShowsItsHud) {
   Runtime& rt = session.rt();
   rt.log().SetConsoleEnabled(false);
   ASSERT_TRUE(session.OpenFirstScene()) << session.error();
-  const int tapFrame = static_cast<int>(std::ceil(tapAt * 60));
-  for (int i = 0; i < static_cast<int>(after * 60); ++i) {
-    if (i == tapFrame) rt.Get<Input>().PushPointer(0, PointerPhase::Down, tap.x, tap.y);
-    if (i == tapFrame + 1) rt.Get<Input>().PushPointer(0, PointerPhase::Up, tap.x, tap.y);
-    rt.Frame(1.0 / 60);
-  }
-  const auto items = rt.Get<UiSystem>().DrawList();
-  std::set<std::string> videoSurfaces;
-  for (const VideoView& v : rt.Get<VideoSystem>().Views())
-    if (v.prepared && v.playing) videoSurfaces.insert(std::string(v.targetSurface));
-  int checked = 0, matched = 0;
-  std::string misses;
-  for (const UiDrawItem& it : items) {
-    if (it.kind != UiDrawItem::Image || it.rect.width() < 12 || it.rect.height() < 12) continue;
-    const Vec2 c = it.rect.center();
-    auto want = ExpectedAt(items, videoSurfaces, c);
-    if (it.object && videoSurfaces.count(it.object->name) && ExpectedAt(items, {}, c) == it.color) {
-      // A playing video on top: its picture, not the image's own colour, shows.
-      ++checked;
-      const Vec4 got = p->At(static_cast<int>(c.x), p->height - 1 - static_cast<int>(c.y));
-      if (!Near(got, it.color, 40.0f / 255.0f)) ++matched;
-      else misses += it.object->name + " shows no video picture\n";
-      continue;
+  constexpr double kStep = 1.0 / 60, kSteady = 3.0;
+  double at = -1, since = 0;
+  std::string last;
+  std::vector<Probe> probes;
+  for (int i = 1; i <= static_cast<int>(60 / kStep) && at < 0; ++i) {
+    rt.Frame(kStep);
+    const double t = i * kStep;
+    auto now = ProbesOf(rt);
+    const std::string sig = Signature(now);
+    if (sig != last) {
+      last = sig;
+      since = t;
+      probes = std::move(now);
+    } else if (t - since >= kSteady && t > 2.0 && probes.size() >= 3) {
+      at = since + kSteady / 2;
     }
-    if (!want) continue;
-    ++checked;
-    const int x = static_cast<int>(c.x), y = p->height - 1 - static_cast<int>(c.y);
+  }
+  ASSERT_GE(at, 0) << "the interface never holds still with three plain images to look for";
+
+  const auto p = Run("--scene GamePlayScene --mode 0 --level 0", at);
+  ASSERT_TRUE(p);
+  std::set<uint32_t> colours;  // not blank: many colours
+  for (size_t i = 0; i < p->rgba.size(); i += 4)
+    colours.insert((p->rgba[i] >> 3) << 10 | (p->rgba[i + 1] >> 3) << 5 | (p->rgba[i + 2] >> 3));
+  EXPECT_GT(colours.size(), 20u);
+
+  int matched = 0;
+  std::string misses;
+  for (const Probe& pr : probes) {
+    const int x = static_cast<int>(pr.at.x), y = p->height - 1 - static_cast<int>(pr.at.y);
     if (x < 0 || y < 0 || x >= p->width || y >= p->height) continue;
     const Vec4 got = p->At(x, y);
-    if (Near(got, *want, 14.0f / 255.0f)) ++matched;
+    const bool ok = pr.video ? !Near(got, pr.want, 40.0f / 255.0f) : Near(got, pr.want, 14.0f / 255.0f);
+    if (ok) ++matched;
     else
-      misses += (it.object ? it.object->name : std::string("?")) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                ") wants " + glm::to_string(Vec3(*want)) + ", shows " + glm::to_string(Vec3(got)) + "\n";
+      misses += pr.name + " at (" + std::to_string(x) + ", " + std::to_string(y) + (pr.video ? ") shows no video picture: " : ") wants " +
+                glm::to_string(Vec3(pr.want)) + ", shows ") + glm::to_string(Vec3(got)) + "\n";
   }
-  EXPECT_GE(checked, 3) << "the HUD has plain images to look for";
-  EXPECT_GE(matched * 10, checked * 6) << matched << " of " << checked << " HUD images show in their colours\n" << misses;
+  const int checked = static_cast<int>(probes.size());
+  EXPECT_GE(matched * 10, checked * 6) << "at " << at << " s: " << matched << " of " << checked
+                                       << " HUD images show in their colours\n" << misses;
 }
 
 }  // namespace
