@@ -27,6 +27,10 @@
 #include "game/weapons/weapon_launcher.h"
 #include "game/weapons/weapon_system_manager.h"
 
+// The counting operator new/delete below pair malloc with free; g++ 12 at -O3 inlines the
+// standard allocator around them and then warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // ------------------------------------------------------------------ allocation counting
 
 namespace {

@@ -189,19 +189,6 @@ bool IsIdentity(const btTransform& t) {
          std::fabs(std::fabs(t.getRotation().w()) - 1) < btScalar(1e-6);
 }
 
-// Continuous bodies (projectiles) are swept once per step, when their motion is integrated:
-// the sweep stops them where they first touch, and the contact is made and reported at the
-// next step. Bullet's second sweep of the same motion, made beforehand to add predictive
-// contact points for the solver, is left out: it doubled the cost of every fast body and
-// only changes how a body slows down in the step before it touches.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
-};
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -211,7 +198,7 @@ struct PhysicsWorld::Impl {
   btGhostPairCallback ghostCallback;
   PairFilter filter;
   btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Body> bodies;
   std::vector<uint32_t> freeSlots;

@@ -13,20 +13,16 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// Plain data, so it stays usable while a thread ends (runtimes held in statics end their
+// sequences after the thread's own objects are gone); what a list holds when its thread
+// ends is not given back.
 struct FramePool {
-  FreeBlock* heads[kClasses] = {};
-  std::size_t counts[kClasses] = {};
-  ~FramePool() {
-    for (std::size_t c = 0; c < kClasses; ++c)
-      while (FreeBlock* b = heads[c]) {
-        heads[c] = b->next;
-        ::operator delete(b, (c + 1) * kGranule);
-      }
-  }
+  FreeBlock* heads[kClasses];
+  std::size_t counts[kClasses];
 };
 
 FramePool& Pool() {
-  static thread_local FramePool pool;
+  static thread_local FramePool pool{};
   return pool;
 }
 

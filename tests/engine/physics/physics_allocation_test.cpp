@@ -12,6 +12,10 @@
 #include "engine/physics/scene_physics.h"
 #include "engine/runtime/runtime.h"
 
+// The counting operator new/delete below pair malloc with free; g++ 12 at -O3 inlines the
+// standard allocator around them and then warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> gNewCalls{0};
 }  // namespace
