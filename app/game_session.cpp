@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
 #include "game/game_types.h"
+#include "game/services/boot_services.h"
 #include "sdk/cloud/analytics_file_writer.h"
 #include "sdk/service_hub.h"
 
@@ -93,19 +94,14 @@ std::string GameSession::DefaultScene(Runtime& rt) {
 // (its top-level objects tagged "Services"), run for the splash's five seconds on the game's
 // clock, as if the player had come through it.
 void GameSession::BootServices() {
-  const std::string splash = "scenes/Splash.json";
-  if (!rt_->assets().Exists(splash)) return;
+  if (!rt_->assets().Exists(kFirstScenePath)) return;
   try {
-    Json services = Json::array();
-    for (const Json& o : rt_->assets().Json(splash)->value("objects", Json::array()))
-      if (o.value("tag", "") == "Services") services.push_back(o);
-    if (services.empty()) return;
-    rt_->InstantiateDefs(services, splash);
+    if (CreateBootServices(*rt_).empty()) return;
   } catch (const std::exception& e) {
     rt_->log().Error(std::string("Services: ") + e.what());
     return;
   }
-  constexpr double kSplashSeconds = 5.0, kStep = 1.0 / 60.0;
+  constexpr double kStep = 1.0 / 60.0;
   for (int i = 0; i < static_cast<int>(kSplashSeconds / kStep); ++i) rt_->Frame(kStep);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/game_types.h"
+#include "game/services/boot_services.h"
 #include "sdk/service_hub.h"
 #include "sim/scenario_steps.h"
 #include "sim/trace_writer.h"
@@ -73,21 +74,11 @@ void SeedPrefs(PrefStore& prefs, const Json& j) {
   }
 }
 
-// The first scene's surviving service objects: its top-level objects tagged "Services".
+// The first scene's surviving service objects, run for the splash's time.
 void BootServices(Runtime& rt, double seconds, double dt) {
-  const std::string path = "scenes/Splash.json";
-  std::shared_ptr<const Json> doc;
   try {
-    doc = rt.assets().Json(path);
+    CreateBootServices(rt);
   } catch (const std::exception& e) {
-    throw BadScenario(std::string("boot_services: ") + e.what());
-  }
-  Json services = Json::array();
-  for (auto& o : doc->value("objects", Json::array()))
-    if (o.value("tag", "") == "Services") services.push_back(o);
-  try {
-    rt.InstantiateDefs(services, path);
-  } catch (const LoadError& e) {
     throw BadScenario(std::string("boot_services: ") + e.what());
   }
   const long frames = std::lround(seconds / dt);

@@ -13,6 +13,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/game_types.h"
 #include "game/menu/main_menu_handler.h"
+#include "game/services/boot_services.h"
 #include "sdk/service_hub.h"
 #include "sim/scenario_steps.h"
 #include "sim/trace_writer.h"
@@ -89,12 +90,8 @@ class BattleSession {
   // As dovra-sim does before opening a scene: the first scene's top-level "Services" objects,
   // run through the splash's 5 s.
   void BootServices() {
-    const std::string path = "scenes/Splash.json";
-    Json services = Json::array();
-    for (auto& o : rt_.assets().Json(path)->value("objects", Json::array()))
-      if (o.value("tag", "") == "Services") services.push_back(o);
-    rt_.InstantiateDefs(services, path);
-    Run(5.0);
+    CreateBootServices(rt_);
+    Run(kSplashSeconds);
   }
 
   Runtime rt_;
