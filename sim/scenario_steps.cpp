@@ -97,17 +97,17 @@ GameObject* ScenarioSteps::Object(const std::string& path) const {
 }
 
 // "Type" (the registered instance, else the first active component, else any) or "Path:Type".
-Component* ScenarioSteps::ComponentOf(const std::string& spec, const TypeInfo** typeOut) const {
-  const size_t colon = spec.rfind(':');
-  const std::string typeName = colon == std::string::npos ? spec : spec.substr(colon + 1);
+Component* ScenarioSteps::ComponentOf(const std::string& target, const TypeInfo** typeOut) const {
+  const size_t colon = target.rfind(':');
+  const std::string typeName = colon == std::string::npos ? target : target.substr(colon + 1);
   const TypeInfo* type = rt_.registry().Find(typeName);
   if (!type) throw BadScenario("unknown type \"" + typeName + "\"");
   if (typeOut) *typeOut = type;
   if (colon != std::string::npos) {
-    GameObject* g = Object(spec.substr(0, colon));
+    GameObject* g = Object(target.substr(0, colon));
     for (auto& c : g->components())
       if (type->isA(c.get())) return c.get();
-    throw BadScenario("object \"" + spec.substr(0, colon) + "\" has no " + typeName);
+    throw BadScenario("object \"" + target.substr(0, colon) + "\" has no " + typeName);
   }
   if (type->instance)
     if (Component* c = type->instance(rt_)) return c;
@@ -178,17 +178,17 @@ void ScenarioSteps::Frames(long n) {
   for (long i = 0; i < n; ++i) rt_.Frame(dt_);
 }
 
-void ScenarioSteps::Call(const Json& target, const Json& arg) {
-  const std::string& spec = Str(target, "call");
-  const size_t dot = spec.rfind('.');
+void ScenarioSteps::Call(const Json& call, const Json& arg) {
+  const std::string& name = Str(call, "call");
+  const size_t dot = name.rfind('.');
   if (dot == std::string::npos) throw BadScenario("call expects \"Type.Method\" or \"Path:Type.Method\"");
   const TypeInfo* type = nullptr;
-  Component* c = ComponentOf(spec.substr(0, dot), &type);
-  const OpInfo* op = type->FindOp(spec.substr(dot + 1));
-  if (!op) throw BadScenario("unknown operation \"" + type->name + "." + spec.substr(dot + 1) + "\"");
+  Component* c = ComponentOf(name.substr(0, dot), &type);
+  const OpInfo* op = type->FindOp(name.substr(dot + 1));
+  if (!op) throw BadScenario("unknown operation \"" + type->name + "." + name.substr(dot + 1) + "\"");
   if (!c) throw BadScenario("no " + type->name + " in the scene");
   try {
-    CheckArg(op->arg, arg, spec);
+    CheckArg(op->arg, arg, name);
   } catch (const LoadError& e) {
     throw BadScenario(e.what());
   }

@@ -26,7 +26,7 @@ class ScenarioSteps {
 
  private:
   void Frames(long n);
-  void Call(const Json& target, const Json& arg);
+  void Call(const Json& call, const Json& arg);
   void Click(const std::string& path);
   void Set(const Json& values);
   void Pointer(const Json& step);
@@ -39,7 +39,7 @@ class ScenarioSteps {
   void Expect(const Json& values);
 
   GameObject* Object(const std::string& path) const;
-  Component* ComponentOf(const std::string& spec, const TypeInfo** type) const;
+  Component* ComponentOf(const std::string& target, const TypeInfo** type) const;
   Json ReadValue(const std::string& key) const;
   GameObject* ObjectOrRef(const std::string& x) const;
 

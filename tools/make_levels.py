@@ -80,13 +80,13 @@ def base_angle(mode: int, level: int) -> float:
     return float((mode * 97 + level * 53 + 20) % 360)
 
 
-def path_points(angle: float, spec: dict, side: int) -> list:
+def path_points(angle: float, path_shape: dict, side: int) -> list:
     """Four control points from the start radius to the end radius with a weave."""
     pts = []
     for k in range(4):
         f = k / 3.0
-        r = spec["r0"] + (spec["r1"] - spec["r0"]) * f
-        weave = spec["weave"] * math.sin(f * math.pi) * side
+        r = path_shape["r0"] + (path_shape["r1"] - path_shape["r0"]) * f
+        weave = path_shape["weave"] * math.sin(f * math.pi) * side
         a = angle + math.degrees(weave / max(r, 1.0))
         pts.append(polar(a, r))
     return pts
@@ -162,13 +162,13 @@ def build_level(mode: int, level: int, lv: dict, height: float):
     paths, enemies = [], []
     wingman_ref = {"ref": f"{name}/Wingman"}
     for group in ("Tank", "Hummer", "Soldier"):
-        spec = GROUPS[group]
-        n = lv[spec["key"]]
+        path_shape = GROUPS[group]
+        n = lv[path_shape["key"]]
         units, splines = [], []
         for i in range(n):
-            angle = base + spec["offset"] + (i - (n - 1) / 2.0) * spec["fan"]
+            angle = base + path_shape["offset"] + (i - (n - 1) / 2.0) * path_shape["fan"]
             side = 1 if i % 2 == 0 else -1
-            pts = path_points(angle, spec, side)
+            pts = path_points(angle, path_shape, side)
             path_name = f"{group}{i + 1}"
             paths.append({"name": path_name, "components": [
                 {"type": "Spline", "fields": {"points": pts, "closed": False}}]})
@@ -179,7 +179,7 @@ def build_level(mode: int, level: int, lv: dict, height: float):
                 extra.update({"AIShooter.IsTargetSwitch": True, "AIShooter.target": wingman_ref,
                          "AIShooter.Target1": wingman_ref, "AIShooter.Target2": {"ref": "PlayerDrone"}})
             yaw = (angle + 180.0) % 360.0  # facing the centre
-            enemies.append(unit_entry(path_name, spec["template"], pts[0], yaw, extra, False))
+            enemies.append(unit_entry(path_name, path_shape["template"], pts[0], yaw, extra, False))
             units.append({"ref": f"{name}/Enemies/{path_name}"})
             splines.append({"ref": f"{name}/Paths/{path_name}"})
         record[group] = units
@@ -211,11 +211,11 @@ def build_level(mode: int, level: int, lv: dict, height: float):
     return name, root, record
 
 
-def build_mode(mode: int, spec: dict) -> dict:
-    height = float(spec.get("drone_height", 30))
+def build_mode(mode: int, path_shape: dict) -> dict:
+    height = float(path_shape.get("drone_height", 30))
     level_roots, records = [], []
     names = []
-    for l, lv in enumerate(spec["levels"]):
+    for l, lv in enumerate(path_shape["levels"]):
         name, root, record = build_level(mode, l, lv, height)
         names.append(name)
         level_roots.append(root)
@@ -310,10 +310,10 @@ def main() -> int:
     validate(table)
     outputs = {}
     objectives = {}
-    for m, spec in enumerate(table["modes"]):
-        outputs[LEVELS_DIR / f"mode{m}.json"] = dump(build_mode(m, spec))
+    for m, path_shape in enumerate(table["modes"]):
+        outputs[LEVELS_DIR / f"mode{m}.json"] = dump(build_mode(m, path_shape))
         outputs[LEVELS_DIR / f"tutorial{m}.json"] = dump(build_tutorial(m))
-        objectives[f"mode{m}"] = [objective(m, l, lv) for l, lv in enumerate(spec["levels"])]
+        objectives[f"mode{m}"] = [objective(m, l, lv) for l, lv in enumerate(path_shape["levels"])]
     outputs[LEVELS_DIR / "objectives.json"] = dump(objectives)
     stale = []
     for path, text in outputs.items():

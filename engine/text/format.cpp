@@ -190,20 +190,20 @@ std::string Grouped(const std::string& text) {
 }
 
 // The zero patterns: "0", "00", "0.0", "0.", ... → minimum integer digits and decimals.
-bool ParseZeroPattern(std::string_view spec, int& intDigits, int& decimals) {
+bool ParseZeroPattern(std::string_view pattern, int& intDigits, int& decimals) {
   size_t i = 0;
-  while (i < spec.size() && spec[i] == '0') ++i;
+  while (i < pattern.size() && pattern[i] == '0') ++i;
   intDigits = static_cast<int>(i);
   decimals = 0;
   if (intDigits == 0) return false;
-  if (i == spec.size()) return true;
-  if (spec[i] != '.') return false;
+  if (i == pattern.size()) return true;
+  if (pattern[i] != '.') return false;
   ++i;
-  while (i < spec.size() && spec[i] == '0') {
+  while (i < pattern.size() && pattern[i] == '0') {
     ++i;
     ++decimals;
   }
-  return i == spec.size();
+  return i == pattern.size();
 }
 
 std::string PadIntegerDigits(std::string text, int intDigits) {
@@ -271,14 +271,14 @@ double AsDouble(const FormatArg& a) {
 }
 
 // "F2" / "D" / "N0": the letter and its optional count (-1 when absent).
-bool ParseStandard(std::string_view spec, char& letter, int& count) {
-  if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+bool ParseStandard(std::string_view pattern, char& letter, int& count) {
+  if (pattern.empty() || !std::isalpha(static_cast<unsigned char>(pattern[0]))) return false;
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[0])));
   count = -1;
-  if (spec.size() == 1) return true;
-  if (spec.size() > 3) return false;
+  if (pattern.size() == 1) return true;
+  if (pattern.size() > 3) return false;
   int n = 0;
-  for (char c : spec.substr(1)) {
+  for (char c : pattern.substr(1)) {
     if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
   }
@@ -286,8 +286,8 @@ bool ParseStandard(std::string_view spec, char& letter, int& count) {
   return true;
 }
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec) {
-  if (spec.empty()) {
+std::string FormatOne(const FormatArg& arg, std::string_view pattern) {
+  if (pattern.empty()) {
     switch (arg.kind()) {
       case FormatArg::Kind::Signed: return FormatInvariant(arg.signedValue());
       case FormatArg::Kind::Unsigned: return Digits(arg.unsignedValue());
@@ -297,11 +297,11 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec) {
       case FormatArg::Kind::Bool: return arg.boolValue() ? "True" : "False";
     }
   }
-  const std::string quoted = "format \"" + std::string(spec) + "\"";
+  const std::string quoted = "format \"" + std::string(pattern) + "\"";
   if (!IsInteger(arg) && !IsFloating(arg)) Fail(quoted + " applied to a text or bool argument");
 
   int intDigits = 0, decimals = 0;
-  if (ParseZeroPattern(spec, intDigits, decimals)) {
+  if (ParseZeroPattern(pattern, intDigits, decimals)) {
     if (IsInteger(arg)) {
       std::string text = ZeroPadded(Negative(arg), IntMagnitude(arg), intDigits);
       if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
@@ -313,7 +313,7 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec) {
 
   char letter = 0;
   int count = -1;
-  if (!ParseStandard(spec, letter, count)) Fail("unknown " + quoted);
+  if (!ParseStandard(pattern, letter, count)) Fail("unknown " + quoted);
   switch (letter) {
     case 'D':
       if (!IsInteger(arg)) Fail(quoted + " needs an integer argument");
@@ -384,9 +384,9 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
     std::string_view item = pattern.substr(i, close - i);
     i = close + 1;
 
-    std::string_view spec;
+    std::string_view pattern;
     if (const size_t colon = item.find(':'); colon != std::string_view::npos) {
-      spec = item.substr(colon + 1);
+      pattern = item.substr(colon + 1);
       item = item.substr(0, colon);
     }
     int width = 0;
@@ -409,7 +409,7 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
     if (index >= args.size())
       Fail("field {" + std::to_string(index) + "} without an argument" + where(open));
 
-    std::string text = FormatOne(args[index], spec);
+    std::string text = FormatOne(args[index], pattern);
     if (static_cast<int>(text.size()) < width) {
       const std::string pad(static_cast<size_t>(width) - text.size(), ' ');
       text = leftAlign ? text + pad : pad + text;

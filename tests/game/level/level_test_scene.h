@@ -65,7 +65,7 @@ class LevelTestScene {
     return gm;
   }
 
-  // The content manager with one level root per spec; created active (its creation steps run).
+  // The content manager with one level root per level description; created active (its creation steps run).
   Levels_Manager* AddLevels(const std::vector<LevelSpec>& specs) {
     GameObject* holder = MakeInactive(rt, "Levels_Manager");
     lm = holder->AddComponent<Levels_Manager>();
