@@ -34,7 +34,7 @@ inline GameObject* MakeInactive(Runtime& rt, const std::string& name, Transform*
   return o;
 }
 
-struct LevelSpec {
+struct LevelSetup {
   int soldiers = 3;
   int kills = 3;
   bool activeEnemy = false;
@@ -66,15 +66,15 @@ class LevelTestScene {
   }
 
   // The content manager with one level root per level description; created active (its creation steps run).
-  Levels_Manager* AddLevels(const std::vector<LevelSpec>& specs) {
+  Levels_Manager* AddLevels(const std::vector<LevelSetup>& setups) {
     GameObject* holder = MakeInactive(rt, "Levels_Manager");
     lm = holder->AddComponent<Levels_Manager>();
     drone = rt.CreateObject("PlayerDrone", &holder->transform());
     lm->DronePlayer = drone;
     killText = rt.CreateObject("KillText")->AddComponent<Text>();
     lm->KilledEnemyText = killText;
-    for (size_t l = 0; l < specs.size(); ++l) {
-      const LevelSpec& spec = specs[l];
+    for (size_t l = 0; l < setups.size(); ++l) {
+      const LevelSetup& setup = setups[l];
       const std::string name = "Level" + std::to_string(l + 1);
       GameObject* root = MakeInactive(rt, name, &holder->transform());
       GameObject* start = rt.CreateObject("DroneStart", &root->transform());
@@ -83,12 +83,12 @@ class LevelTestScene {
       GameObject* aim = rt.CreateObject("AimPoint", &root->transform());
       aim->transform().localPosition = Vec3(float(l) * 10.0f, 30.0f, 60.0f);
       LevelObject record;
-      record.EnemyCounter = spec.kills;
+      record.EnemyCounter = setup.kills;
       record.Target = drone;
-      record.ActiveEnemy = spec.activeEnemy;
-      record.IsHealthShare = spec.healthShare;
+      record.ActiveEnemy = setup.activeEnemy;
+      record.IsHealthShare = setup.healthShare;
       std::vector<AIShooter*> levelUnits;
-      for (int i = 0; i < spec.soldiers; ++i) {
+      for (int i = 0; i < setup.soldiers; ++i) {
         GameObject* path = rt.CreateObject("Path" + std::to_string(i + 1), &root->transform());
         auto* spline = path->AddComponent<Spline>();
         spline->points = {Vec3(float(i) * 5.0f, 0.0f, 80.0f), Vec3(float(i) * 5.0f, 0.0f, 40.0f)};

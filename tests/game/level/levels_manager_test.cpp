@@ -7,7 +7,7 @@
 namespace dovra {
 namespace {
 
-using testing::LevelSpec;
+using testing::LevelSetup;
 using testing::LevelTestScene;
 using testing::RunFor;
 
