@@ -20,7 +20,7 @@
 #include "game/weapons/finder_pool.h"
 #include "game/weapons/object_pool.h"
 #include "game/weapons/object_pool_manager.h"
-#include "game/weapons/weapon_spawn.h"
+#include "game/weapons/pooled_spawn.h"
 #include "game/weapons/weapon_system_manager.h"
 
 namespace dovra {
@@ -100,7 +100,7 @@ struct Battle {
     Random& rnd = rt.random();
     for (int b = 0; b < bombsPerFrame_; ++b) {
       const Vec3 at(rnd.Range(-120.0f, 120.0f), 40.0f, rnd.Range(-120.0f, 120.0f));
-      SpawnProjectile(rt, bomb, at, LookRotation(Vec3(0.0f, -1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)));
+      SpawnPooledOrCreate(rt, bomb, at, LookRotation(Vec3(0.0f, -1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)));
     }
     rt.Frame(kFrame);
   }

@@ -11,7 +11,7 @@
 #include "game/level/pref_keys.h"
 #include "game/weapons/damage_pack.h"
 #include "game/weapons/object_pool.h"
-#include "game/weapons/weapon_spawn.h"
+#include "game/weapons/pooled_spawn.h"
 
 namespace dovra {
 
@@ -53,7 +53,7 @@ void Damage::NormalDamage(GameObject* target) {
 void Damage::Active(const Vec3& hitPosition) {
   if (CurrentDrone >= 0 && static_cast<size_t>(CurrentDrone) < Effect.size()) {
     if (const TemplateRef& fx = Effect[static_cast<size_t>(CurrentDrone)])
-      SpawnEffect(rt(), fx, hitPosition, Quat(1.0f, 0.0f, 0.0f, 0.0f), 3.0f);
+      SpawnPooledForLifeTime(rt(), fx, hitPosition, Quat(1.0f, 0.0f, 0.0f, 0.0f), 3.0f);
   } else if (!Effect.empty()) {
     rt().log().Warning("Damage on '" + gameObject().name + "' has no hit effect for drone " +
                        std::to_string(CurrentDrone));

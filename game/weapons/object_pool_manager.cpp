@@ -2,7 +2,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/weapons/object_pool.h"
-#include "game/weapons/weapon_spawn.h"
+#include "game/weapons/template_root.h"
 
 namespace dovra {
 namespace {

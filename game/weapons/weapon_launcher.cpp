@@ -25,7 +25,8 @@
 #include "game/weapons/camera_effects.h"
 #include "game/weapons/damage_base.h"
 #include "game/weapons/finder_pool.h"
-#include "game/weapons/weapon_spawn.h"
+#include "game/weapons/pooled_spawn.h"
+#include "game/weapons/template_root.h"
 #include "game/weapons/weapon_system.h"
 
 namespace dovra {
@@ -174,7 +175,7 @@ void WeaponLauncher::Shoot() {
   }
 
   if (Muzzle) {
-    if (GameObject* flash = SpawnEffect(r, Muzzle, spawnPos, spawnRot, MuzzleLifeTime)) {
+    if (GameObject* flash = SpawnPooledForLifeTime(r, Muzzle, spawnPos, spawnRot, MuzzleLifeTime)) {
       flash->transform().SetParent(&transform(), true);
       if (!MissileOuter.empty())
         if (GameObject* outer = MissileOuter[currentOuter].get()) flash->transform().SetParent(&outer->transform(), true);
@@ -186,7 +187,7 @@ void WeaponLauncher::Shoot() {
       const Vec3 jitter{r.random().Range(-Spread, Spread), r.random().Range(-Spread, Spread),
                         r.random().Range(-Spread, Spread)};
       const Vec3 d = transform().forward() + jitter / 100.0f;
-      GameObject* shot = SpawnProjectile(r, Missile, spawnPos, LookRotation(d));
+      GameObject* shot = SpawnPooledOrCreate(r, Missile, spawnPos, LookRotation(d));
       if (!shot) continue;
       HandOverToProjectile(*shot, *this);
       if (PhysicsProjectile)
@@ -203,7 +204,7 @@ void WeaponLauncher::Shoot() {
     Transform* point = &transform();
     if (!ShellOuter.empty() && currentOuter >= 0 && static_cast<size_t>(currentOuter) < ShellOuter.size())
       if (GameObject* o = ShellOuter[currentOuter].get()) point = &o->transform();
-    if (GameObject* shell = SpawnEffect(r, Shell, point->position(), r.random().RotationUniform(), ShellLifeTime))
+    if (GameObject* shell = SpawnPooledForLifeTime(r, Shell, point->position(), r.random().RotationUniform(), ShellLifeTime))
       if (Rigidbody* body = shell->GetComponent<Rigidbody>())
         body->AddForce(point->forward() * static_cast<float>(ShellOutForce));
   }
