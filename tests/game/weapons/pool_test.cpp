@@ -1,6 +1,7 @@
 // The object pool: reuse after a lifetime, the manager's list, and the single pending return.
 #include <gtest/gtest.h>
 
+#include "game/weapons/pooled_spawn.h"
 #include "tests/game/weapons/projectile_fixture.h"
 
 namespace dovra::testing_projectiles {
@@ -58,6 +59,17 @@ TEST_F(PoolTest, SpawnWithoutLifetimeKeepsTheTemplatesLifetime) {
     EXPECT_FALSE(o->activeSelf());
     pool->ClearPool();
   }
+}
+
+TEST_F(PoolTest, AnEffectWithoutAPoolMemberIsCreatedAndRemovedAfterItsLifetime) {
+  const TemplateRef plain = MakeTemplate("flash", R"({"name": "Flash", "components": [{"type": "MeshRenderer"}]})");
+  Ref<GameObject> flash = SpawnPooledForLifeTime(rt_, plain, {0, 1, 0}, Quat(1, 0, 0, 0), 0.5f);
+  ASSERT_TRUE(flash);
+  EXPECT_TRUE(pool->usedObject.empty());  // the pool keeps only objects with a pool member
+  RunFor(0.4);
+  EXPECT_TRUE(flash);
+  RunFor(0.2);
+  EXPECT_FALSE(flash);
 }
 
 TEST_F(PoolTest, ClearPoolMakesTheNextSpawnCreateANewObject) {
