@@ -104,6 +104,12 @@ struct Body {
   float drag = 0;
   float angularDrag = 0;
   bool continuous = false;
+  // Continuous dynamic bodies: the world sweeps a sphere of this radius along each step's
+  // motion itself (0: not swept) once the motion is longer than sweepThreshold.
+  btScalar sweepRadius = 0;
+  btScalar sweepThreshold = 0;
+  btScalar sweepFraction = 1;  // this step's motion was cut to this share
+  btVector3 sweepVelocity{0, 0, 0};
   float friction = 0.6f;
   float restitution = 0;
   std::optional<Vec3> comOverride;
@@ -219,6 +225,7 @@ struct PhysicsWorld::Impl {
   };
   mutable std::vector<StackEntry> rayStack;
   mutable std::vector<const btDbvtNode*> nodeStack;
+  std::vector<btRigidBody*> swept;  // bodies whose motion this step was cut
 
   explicit Impl(const PhysicsWorldDef& def) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
@@ -232,6 +239,7 @@ struct PhysicsWorld::Impl {
     rayStack.reserve(128);
     nodeStack.reserve(128);
     manifolds.reserve(16);
+    swept.reserve(64);
   }
 
   ~Impl() {
@@ -452,14 +460,18 @@ struct PhysicsWorld::Impl {
       const Primitive& p = b.shapes[i].prim;
       extent = std::min(extent, p.type == ShapeType::Box ? p.halfExtents.minAxis() : p.radius);
     }
-    // Bullet sweeps a sphere only for a convex main shape (one solid shape at the centre of
-    // mass, as projectiles are).
+    // A sphere of most of the smallest shape's size is swept from the centre of mass.
+    // The world sweeps them itself (SweepContinuous) rather than through Bullet, whose
+    // continuous collision sweeps every fast body twice per step through its general convex
+    // casts, several times the cost of the world's own walk.
+    rb->setCcdMotionThreshold(0);
+    rb->setCcdSweptSphereRadius(0);
     if (b.continuous && b.type == BodyType::Dynamic && extent < BT_LARGE_FLOAT && extent > 0) {
-      rb->setCcdMotionThreshold(extent * btScalar(0.5));
-      rb->setCcdSweptSphereRadius(extent * btScalar(0.8));
+      b.sweepThreshold = extent * btScalar(0.5);
+      b.sweepRadius = extent * btScalar(0.8);
     } else {
-      rb->setCcdMotionThreshold(0);
-      rb->setCcdSweptSphereRadius(0);
+      b.sweepThreshold = 0;
+      b.sweepRadius = 0;
     }
   }
 
@@ -751,6 +763,94 @@ struct PhysicsWorld::Impl {
     std::swap(cur, prev);
   }
 
+  // Continuous collision of fast dynamic bodies. Before the step each one sweeps its sphere
+  // along the motion the step will give it (its velocity with gravity added, times dt)
+  // against the solid shapes it may collide with; when that meets one, the body's velocity
+  // for this step is cut so that it stops where it first touches, and given back after the
+  // step. The contact itself is then found, and reported, at the next step.
+  void SweepContinuous(float dt) {
+    swept.clear();
+    btAlignedObjectArray<btRigidBody*>& movers = world.getNonStaticRigidBodies();
+    for (int i = 0; i < movers.size(); ++i) {
+      btRigidBody* rb = movers[i];
+      Body& b = BodyOf(rb);
+      if (!(b.sweepRadius > 0) || !rb->isActive() || rb->isKinematicObject()) continue;
+      const btVector3 gravityStep = rb->getGravity() * dt;
+      const btVector3 v = rb->getLinearVelocity() + gravityStep;
+      const btVector3 motion = v * dt;
+      if (motion.length2() <= b.sweepThreshold * b.sweepThreshold) continue;
+      const btScalar fraction = SweepSphere(rb, rb->getWorldTransform().getOrigin(), motion, b.sweepRadius);
+      if (!(fraction < 1)) continue;
+      // Bullet adds gravity before it moves the body: v·f − g·dt moves it by motion·f.
+      rb->setLinearVelocity(v * fraction - gravityStep);
+      b.sweepVelocity = v;
+      b.sweepFraction = fraction;
+      swept.push_back(rb);
+    }
+  }
+
+  // The share of `motion` a sphere of radius r at `from` travels before it touches a solid
+  // shape `self` collides with (1 when none). Shapes it starts in, or moves out of, are not
+  // hit. Boxes are widened by r on every side, so a sphere passing their edges stops a
+  // little early (the body then goes on at the next step).
+  btScalar SweepSphere(const btRigidBody* self, const btVector3& from, const btVector3& motion,
+                       btScalar r) const {
+    const btScalar len = motion.length();
+    const btVector3 d = motion / len;
+    const btVector3 to = from + motion;
+    const btVector3 grow(r, r, r);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= grow;
+    hi += grow;
+    btScalar best = len;
+    const btBroadphaseProxy* me = self->getBroadphaseHandle();
+    // The boxes the swept sphere's box overlaps: cheaper to walk than the ray's, and a step's
+    // motion is short.
+    for (const btDbvt& set : broadphase.m_sets) {
+      if (!set.m_root) continue;
+      nodeStack.clear();
+      nodeStack.push_back(set.m_root);
+      while (!nodeStack.empty()) {
+        const btDbvtNode* n = nodeStack.back();
+        nodeStack.pop_back();
+        const btVector3& mn = n->volume.Mins();
+        const btVector3& mx = n->volume.Maxs();
+        if (mn.x() > hi.x() || mx.x() < lo.x() || mn.y() > hi.y() || mx.y() < lo.y() || mn.z() > hi.z() ||
+            mx.z() < lo.z())
+          continue;
+        if (n->isinternal()) {
+          nodeStack.push_back(n->childs[1]);
+          nodeStack.push_back(n->childs[0]);
+          continue;
+        }
+        const auto* obj =
+            static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
+        if (obj->getUserIndex() == self->getUserIndex()) continue;
+        if (obj->getUserIndex2() >= 0 || !obj->hasContactResponse()) continue;
+        const btBroadphaseProxy* other = obj->getBroadphaseHandle();
+        if (me && other &&
+            (!(me->m_collisionFilterGroup & other->m_collisionFilterMask) ||
+             !(other->m_collisionFilterGroup & me->m_collisionFilterMask)))
+          continue;
+        if (!self->checkCollideWith(obj) || !obj->checkCollideWith(self)) continue;
+        const Body& b = bodies[static_cast<size_t>(obj->getUserIndex())];
+        ForEachShape(obj, [&](uint32_t s, const btTransform& t) {
+          Primitive p = b.shapes[s].prim;
+          if (p.type == ShapeType::Box)
+            p.halfExtents += grow;
+          else
+            p.radius += r;
+          btScalar ht;
+          btVector3 nrm;
+          if (RayShape(p, t, from, d, best, ht, nrm) && ht <= best) best = ht;
+        });
+      }
+    }
+    return best < len ? best / len : btScalar(1);
+  }
+
   void Step(float dt) {
     triggerEnters.clear();
     triggerExits.clear();
@@ -770,7 +870,14 @@ struct PhysicsWorld::Impl {
         rb->setAngularVelocity(b.preAngular * std::max(0.0f, 1 - b.angularDrag * dt));
     }
 
+    SweepContinuous(dt);
     world.stepSimulation(dt, 0, dt);
+    for (btRigidBody* rb : swept) {
+      // The cut motion is done; the body keeps the velocity it had, with what contacts added.
+      Body& b = BodyOf(rb);
+      rb->setLinearVelocity(rb->getLinearVelocity() + b.sweepVelocity * (1 - b.sweepFraction));
+      b.sweepFraction = 1;
+    }
 
     // Dynamic bodies moved: bring their triggers along and their bounds up to date so that
     // queries between steps see the new poses.

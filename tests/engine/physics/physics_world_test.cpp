@@ -489,6 +489,85 @@ TEST_F(PhysicsWorldTest, FastContinuousProjectileDoesNotTunnelThroughThinWall) {
   EXPECT_GT(world.GetPose(plain).position.z, 10.0f);
 }
 
+// A 0.05 m sphere at 200 m/s (4 m per step) aimed at small targets of every kind, some under
+// gravity: it stops at the target's surface and the contact is reported once.
+TEST_F(PhysicsWorldTest, FastContinuousProjectileStrikesSmallTargetsOfEveryKindOnce) {
+  struct Case {
+    const char* name;
+    BodyType type;
+    ShapeDef shape;
+    Vec3 velocity;
+    bool gravity;
+  };
+  const Case cases[] = {
+      {"thin static box", BodyType::Static, ShapeDef::Box({}, {0.2f, 0.2f, 0.05f}), {0, 0, 200}, false},
+      {"static sphere", BodyType::Static, ShapeDef::Sphere({}, 0.1f), {0, 0, 200}, false},
+      {"static capsule", BodyType::Static, ShapeDef::Capsule({}, 0.1f, 1.0f), {0, 0, 200}, false},
+      {"kinematic box", BodyType::Kinematic, ShapeDef::Box({}, {0.2f, 0.2f, 0.05f}), {0, 0, 200}, false},
+      {"dynamic box", BodyType::Dynamic, ShapeDef::Box({}, {0.2f, 0.2f, 0.05f}), {0, 0, 200}, false},
+      // Falls 2 cm in the 0.1 s to the target: the gravity of the step is in the sweep.
+      {"static box, under gravity", BodyType::Static, ShapeDef::Box({}, {0.2f, 0.2f, 0.05f}),
+       {0, 0.3f, 200}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w({.gravity = {0, -9.81f, 0}});
+    const BodyId target = w.CreateBody({.type = c.type,
+                                        .position = {0, 0, 21},
+                                        .shapes = {c.shape},
+                                        .useGravity = false,
+                                        .userId = 2});
+    const BodyId shot = w.CreateBody({.type = BodyType::Dynamic,
+                                      .shapes = {ShapeDef::Sphere({}, 0.05f)},
+                                      .useGravity = c.gravity,
+                                      .linearVelocity = c.velocity,
+                                      .continuous = true,
+                                      .userId = 1});
+    int enters = 0;
+    for (int i = 0; i < 15; ++i) {
+      w.Step(kDt);
+      for (const ContactEvent& e : w.ContactEnters())
+        if ((e.a.userId == 1 && e.b.userId == 2) || (e.a.userId == 2 && e.b.userId == 1)) ++enters;
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_LT(w.GetPose(shot).position.z, 21.0f);
+    EXPECT_GT(w.GetPose(shot).position.z, 20.5f);
+    (void)target;
+  }
+}
+
+TEST_F(PhysicsWorldTest, FastContinuousProjectilePassesWhatItIgnoresAtFullSpeed) {
+  const BodyId wall = Static({0, 0, 10}, ShapeDef::Box({}, {10, 10, 0.1f}));
+  const BodyId trigger = Static({0, 0, 14}, ShapeDef::Box({}, {10, 10, 0.1f}, true));
+  const BodyId shot = world.CreateBody({.type = BodyType::Dynamic,
+                                        .shapes = {ShapeDef::Sphere({}, 0.05f)},
+                                        .useGravity = false,
+                                        .linearVelocity = {0, 0, 200},
+                                        .continuous = true});
+  world.IgnoreCollision(shot, wall);
+  (void)trigger;
+  Run(0.1f);
+  EXPECT_NEAR(world.GetPose(shot).position.z, 20.0f, 1e-3f);
+  EXPECT_NEAR(world.GetLinearVelocity(shot).z, 200.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, FastContinuousProjectileStoppedShortKeepsItsVelocityForTheContact) {
+  Static({0, 0, 6}, ShapeDef::Box({}, {10, 10, 0.1f}));
+  const BodyId shot = world.CreateBody({.type = BodyType::Dynamic,
+                                        .shapes = {ShapeDef::Sphere({}, 0.05f)},
+                                        .useGravity = false,
+                                        .linearVelocity = {0, 0, 200},
+                                        .continuous = true});
+  world.Step(kDt);
+  world.Step(kDt);  // would end at 8 m: stops at the wall
+  EXPECT_NEAR(world.GetPose(shot).position.z, 6.0f - 0.05f - 0.04f, 1e-3f);
+  EXPECT_NEAR(world.GetLinearVelocity(shot).z, 200.0f, 1e-3f);
+  world.Step(kDt);
+  ASSERT_EQ(world.ContactEnters().size(), 1u);
+  EXPECT_NEAR(world.ContactEnters()[0].relativeVelocity.z * (world.ContactEnters()[0].a.bodyId == shot ? 1 : -1),
+              200.0f, 1.0f);
+}
+
 // --- Lifetime -----------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, DisabledBodyIsNotHitAndKeepsItsSettings) {
