@@ -272,7 +272,7 @@ def build_tutorial(mode: int) -> dict:
                                                                {"type": "Text", "fields": {"text": hint}}]}]},
                 # While the tutorial hides the fire button, the hint's own button brings it.
                 {"name": "Shoot", "active": False,
-                 "components": [rect((0.78, 0.18), (0.95, 0.34)), {"type": "Image", "fields": {"color": [0.9, 0.3, 0.1, 0.9]}},
+                 "components": [rect((0.64, 0.26), (0.81, 0.42)), {"type": "Image", "fields": {"color": [0.9, 0.3, 0.1, 0.9]}},
                                 {"type": "Button", "fields": {"onClick": [
                                     {"target": me, "call": "Game_Tutorial.CloseHints"}]}}],
                  "children": [{"name": "Text", "components": [rect((0, 0), (1, 1)),
