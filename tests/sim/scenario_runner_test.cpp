@@ -79,6 +79,8 @@ TEST(ScenarioRunner, BadScenariosExitTwoNamingTheStep) {
       {R"({"colour": 1})", "colour"},
       {R"({"scene": "NoSuchScene"})", "NoSuchScene"},
       {R"({"steps": [{"utc": "yesterday"}]})", "yesterday"},
+      {R"({"boot_services": false, "steps": [{"key": "NoSuchKey"}]})", "NoSuchKey"},
+      {R"({"steps": [{"ad": "reward"}]})", "no stand-in ad is on screen"},
   };
   for (auto& [text, mention] : cases) {
     std::vector<Json> trace;
