@@ -2,9 +2,11 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -76,6 +78,10 @@ class PairFilter : public btOverlapFilterCallback {
 // flickering in and out.
 constexpr btScalar kContactEnterDistance = btScalar(0.01);
 constexpr btScalar kTriggerEnterDistance = btScalar(0);
+// Projectile bodies (below) stay in touch with what they struck up to this gap.
+constexpr btScalar kProjectileHoldDistance = btScalar(0.02);
+// They stop this far short of the surface they strike, so the next step starts outside it.
+constexpr btScalar kProjectileSkin = btScalar(1e-4);
 constexpr float kMinMass = 1e-7f;
 constexpr btScalar kSleepLinear = btScalar(0.1);   // m/s
 constexpr btScalar kSleepAngular = btScalar(0.1);  // rad/s
@@ -110,6 +116,21 @@ struct Body {
   btScalar sweepThreshold = 0;
   btScalar sweepFraction = 1;  // this step's motion was cut to this share
   btVector3 sweepVelocity{0, 0, 0};
+  // A projectile body: dynamic, continuous, one solid sphere and no trigger (bullets, bombs,
+  // rockets). The world moves it itself, outside Bullet's broadphase: its sphere is swept
+  // along each step's motion against every collider, it stops where it strikes one and the
+  // contact is reported in that step. Projectiles do not meet each other.
+  bool projectile = false;
+  uint32_t projectileIndex = 0;  // in Impl::projectiles while in the world
+  // What a projectile rests against or has just struck (ended when it moves 2 cm away).
+  struct Hold {
+    BodyId other;
+    uint32_t shape = 0;
+    uint32_t entry = 0;  // the other body's `entries` when struck: it has not left since
+  };
+  std::array<Hold, 4> holds{};
+  uint32_t holdCount = 0;
+  uint32_t entries = 0;  // times the body entered the world
   float friction = 0.6f;
   float restitution = 0;
   std::optional<Vec3> comOverride;
@@ -227,6 +248,21 @@ struct PhysicsWorld::Impl {
   mutable std::vector<const btDbvtNode*> nodeStack;
   std::vector<btRigidBody*> swept;  // bodies whose motion this step was cut
 
+  // Projectile bodies in the world, and their spheres for the queries (same order).
+  struct ProjectileSphere {
+    btVector3 centre{0, 0, 0};
+    btScalar radius = 0;
+    uint32_t slot = 0;
+    uint32_t layer = 0;
+  };
+  std::vector<uint32_t> projectiles;
+  std::vector<ProjectileSphere> projectileSpheres;
+  struct TriggerCrossing {
+    const btCollisionObject* ghost;
+    btScalar t;
+  };
+  std::vector<TriggerCrossing> crossings;
+
   explicit Impl(const PhysicsWorldDef& def) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -240,6 +276,9 @@ struct PhysicsWorld::Impl {
     nodeStack.reserve(128);
     manifolds.reserve(16);
     swept.reserve(64);
+    projectiles.reserve(256);
+    projectileSpheres.reserve(256);
+    crossings.reserve(16);
   }
 
   ~Impl() {
@@ -488,8 +527,47 @@ struct PhysicsWorld::Impl {
     return 0;
   }
 
+  bool QualifiesAsProjectile(const Body& b) const {
+    return b.continuous && b.type == BodyType::Dynamic && b.rigid && !b.hasGhosts && b.shapes.size() == 1 &&
+           b.solid.size() == 1 && b.shapes[0].prim.type == ShapeType::Sphere && b.shapes[0].prim.radius > 0;
+  }
+
+  Body::Hold* FindHold(Body& b, BodyId other, uint32_t shape) {
+    for (uint32_t i = 0; i < b.holdCount; ++i)
+      if (b.holds[i].other == other && b.holds[i].shape == shape) return &b.holds[i];
+    return nullptr;
+  }
+
+  btVector3 ProjectileCentre(const Body& b) const {
+    const Shape& sh = b.shapes[0];
+    const btTransform& frame = b.rigid->getWorldTransform();
+    return sh.identityLocal ? frame.getOrigin() : frame * sh.local.getOrigin();
+  }
+
+  void SyncProjectileSphere(const Body& b) {
+    ProjectileSphere& s = projectileSpheres[b.projectileIndex];
+    s.centre = ProjectileCentre(b);
+    s.radius = b.shapes[0].prim.radius;
+    s.layer = b.layer;
+  }
+
   void AddToWorld(Body& b) {
     if (b.inWorld) return;
+    ++b.entries;
+    if (QualifiesAsProjectile(b)) {
+      b.projectile = true;
+      b.projectileIndex = static_cast<uint32_t>(projectiles.size());
+      b.holdCount = 0;
+      const auto slot = static_cast<uint32_t>(&b - bodies.data());
+      projectiles.push_back(slot);
+      projectileSpheres.push_back({});
+      projectileSpheres.back().slot = slot;
+      SyncProjectileSphere(b);
+      b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+      b.rigid->activate(true);
+      b.inWorld = true;
+      return;
+    }
     if (b.object) {
       const int group = MainGroup(b);
       if (b.rigid) {
@@ -513,7 +591,17 @@ struct PhysicsWorld::Impl {
 
   void RemoveFromWorld(Body& b, bool wake) {
     if (!b.inWorld) return;
-    if (b.object) {
+    if (b.projectile) {
+      // Swap the last projectile into its place.
+      const uint32_t i = b.projectileIndex;
+      projectiles[i] = projectiles.back();
+      projectileSpheres[i] = projectileSpheres.back();
+      bodies[projectiles[i]].projectileIndex = i;
+      projectiles.pop_back();
+      projectileSpheres.pop_back();
+      b.projectile = false;
+      b.holdCount = 0;
+    } else if (b.object) {
       if (wake) WakeTouching(b.object.get());
       if (b.rigid) {
         world.removeRigidBody(b.rigid);
@@ -618,6 +706,13 @@ struct PhysicsWorld::Impl {
 
   void Place(Body& b) {
     const btTransform frame = b.pose * b.mainOffset;
+    if (b.projectile) {
+      b.rigid->setWorldTransform(frame);
+      b.rigid->setInterpolationWorldTransform(frame);
+      b.rigid->activate(true);
+      SyncProjectileSphere(b);
+      return;
+    }
     if (b.object) {
       b.object->setWorldTransform(frame);
       if (b.rigid && (b.type == BodyType::Dynamic || !b.inWorld))
@@ -789,25 +884,10 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // The share of `motion` a sphere of radius r at `from` travels before it touches a solid
-  // shape `self` collides with (1 when none). Shapes it starts in, or moves out of, are not
-  // hit. Boxes are widened by r on every side, so a sphere passing their edges stops a
-  // little early (the body then goes on at the next step).
-  btScalar SweepSphere(const btRigidBody* self, const btVector3& from, const btVector3& motion,
-                       btScalar r) const {
-    const btScalar len = motion.length();
-    const btVector3 d = motion / len;
-    const btVector3 to = from + motion;
-    const btVector3 grow(r, r, r);
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    lo -= grow;
-    hi += grow;
-    btScalar best = len;
-    const btBroadphaseProxy* me = self->getBroadphaseHandle();
-    // The boxes the swept sphere's box overlaps: cheaper to walk than the ray's, and a step's
-    // motion is short.
+  // Calls leaf(object) for every collision object in the broadphase whose box overlaps
+  // [lo, hi].
+  template <class Leaf>
+  void WalkBox(const btVector3& lo, const btVector3& hi, Leaf&& leaf) const {
     for (const btDbvt& set : broadphase.m_sets) {
       if (!set.m_root) continue;
       nodeStack.clear();
@@ -825,30 +905,243 @@ struct PhysicsWorld::Impl {
           nodeStack.push_back(n->childs[0]);
           continue;
         }
-        const auto* obj =
-            static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
-        if (obj->getUserIndex() == self->getUserIndex()) continue;
-        if (obj->getUserIndex2() >= 0 || !obj->hasContactResponse()) continue;
-        const btBroadphaseProxy* other = obj->getBroadphaseHandle();
-        if (me && other &&
-            (!(me->m_collisionFilterGroup & other->m_collisionFilterMask) ||
-             !(other->m_collisionFilterGroup & me->m_collisionFilterMask)))
-          continue;
-        if (!self->checkCollideWith(obj) || !obj->checkCollideWith(self)) continue;
-        const Body& b = bodies[static_cast<size_t>(obj->getUserIndex())];
-        ForEachShape(obj, [&](uint32_t s, const btTransform& t) {
-          Primitive p = b.shapes[s].prim;
-          if (p.type == ShapeType::Box)
-            p.halfExtents += grow;
-          else
-            p.radius += r;
-          btScalar ht;
-          btVector3 nrm;
-          if (RayShape(p, t, from, d, best, ht, nrm) && ht <= best) best = ht;
-        });
+        leaf(static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject));
       }
     }
+  }
+
+  // The box a sphere of radius r covers moving from `from` by `motion`.
+  static void SweptBox(const btVector3& from, const btVector3& motion, btScalar r, btVector3& lo, btVector3& hi) {
+    const btVector3 to = from + motion;
+    const btVector3 grow(r, r, r);
+    lo = from;
+    hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= grow;
+    hi += grow;
+  }
+
+  // A primitive widened by r: the region a sphere's centre of radius r enters when it touches
+  // the primitive. Boxes are widened on every side, so a sphere passing their edges is
+  // taken to touch a little early.
+  static Primitive Widened(const Primitive& prim, btScalar r) {
+    Primitive p = prim;
+    if (p.type == ShapeType::Box)
+      p.halfExtents += btVector3(r, r, r);
+    else
+      p.radius += r;
+    return p;
+  }
+
+  // The share of `motion` a sphere of radius r at `from` travels before it touches a solid
+  // shape `self` collides with (1 when none). Shapes it starts in, or moves out of, are not
+  // hit.
+  btScalar SweepSphere(const btRigidBody* self, const btVector3& from, const btVector3& motion,
+                       btScalar r) const {
+    const btScalar len = motion.length();
+    const btVector3 d = motion / len;
+    btVector3 lo, hi;
+    SweptBox(from, motion, r, lo, hi);
+    btScalar best = len;
+    const btBroadphaseProxy* me = self->getBroadphaseHandle();
+    WalkBox(lo, hi, [&](const btCollisionObject* obj) {
+      if (obj->getUserIndex() == self->getUserIndex()) return;
+      if (obj->getUserIndex2() >= 0 || !obj->hasContactResponse()) return;
+      const btBroadphaseProxy* other = obj->getBroadphaseHandle();
+      if (me && other &&
+          (!(me->m_collisionFilterGroup & other->m_collisionFilterMask) ||
+           !(other->m_collisionFilterGroup & me->m_collisionFilterMask)))
+        return;
+      if (!self->checkCollideWith(obj) || !obj->checkCollideWith(self)) return;
+      const Body& b = bodies[static_cast<size_t>(obj->getUserIndex())];
+      ForEachShape(obj, [&](uint32_t s, const btTransform& t) {
+        btScalar ht;
+        btVector3 nrm;
+        if (RayShape(Widened(b.shapes[s].prim, r), t, from, d, best, ht, nrm) && ht <= best) best = ht;
+      });
+    });
     return best < len ? best / len : btScalar(1);
+  }
+
+  // --- projectile bodies ------------------------------------------------------------------
+  // What a projectile's sweep meets first.
+  struct Strike {
+    const btCollisionObject* obj = nullptr;
+    uint32_t shape = 0;
+    btScalar t = 0;             // distance along the motion
+    btVector3 normal{0, 0, 0};  // outward from the struck shape
+  };
+
+  // Sweeps a projectile's sphere (centre `from`, radius r) along `motion` of length len:
+  // the first solid it strikes, and the triggers it overlaps or crosses on the way (into
+  // `crossings`, with the distance at which it enters them). A solid it touches at the start
+  // stops it at once if it moves into it; one its centre starts in does not.
+  Strike SweepProjectile(const btRigidBody* self, const btVector3& from, const btVector3& motion, btScalar len,
+                         btScalar r) {
+    Strike best;
+    best.t = len;
+    crossings.clear();
+    const btVector3 d = len > 0 ? motion / len : btVector3(0, 0, 0);
+    btVector3 lo, hi;
+    SweptBox(from, motion, r, lo, hi);
+    WalkBox(lo, hi, [&](const btCollisionObject* obj) {
+      if (obj->getUserIndex() == self->getUserIndex()) return;
+      const bool trigger = obj->getUserIndex2() >= 0;
+      if (!trigger && !obj->hasContactResponse()) return;
+      if (!self->checkCollideWith(obj) || !obj->checkCollideWith(self)) return;
+      const Body& ob = bodies[static_cast<size_t>(obj->getUserIndex())];
+      ForEachShape(obj, [&](uint32_t s, const btTransform& t) {
+        const Primitive& prim = ob.shapes[s].prim;
+        const btVector3 lc = t.invXform(from);
+        const btVector3 gap = lc - ClosestPointPrimitive(prim, lc);
+        const btScalar g2 = gap.length2();
+        if (g2 <= r * r) {
+          if (trigger) {
+            crossings.push_back({obj, 0});
+          } else if (g2 > btScalar(1e-12) && best.t > 0) {
+            const btVector3 n = t.getBasis() * (gap / std::sqrt(g2));
+            if (n.dot(d) < 0) best = {obj, s, 0, n};
+          }
+          return;
+        }
+        if (!(len > 0)) return;
+        btScalar ht;
+        btVector3 nrm;
+        if (!RayShape(Widened(prim, r), t, from, d, trigger ? len : best.t, ht, nrm)) return;
+        if (trigger)
+          crossings.push_back({obj, ht});
+        else if (ht < best.t)
+          best = {obj, s, ht, nrm};
+      });
+    });
+    return best;
+  }
+
+  void PushProjectileContact(Body& b, const btCollisionObject* other, uint32_t otherShape, const btVector3& point,
+                             const btVector3& normal) {
+    Touch t;
+    t.key = PairKey(b.rigid, other);
+    t.a = Ref(b.rigid, b.solid[0]);
+    t.b = Ref(other, otherShape);
+    t.point = point;
+    t.normal = normal;
+    t.relativeVelocity = PointVelocity(b.rigid, point) - PointVelocity(other, point);
+    contactCur.push_back(t);
+  }
+
+  // A projectile stops moving into what it touches; friction takes from its sliding speed
+  // in proportion (combined friction) to the speed taken from it. `restitution` bounces.
+  // Returns the change of velocity.
+  static btVector3 StopAgainst(btVector3& v, const btVector3& n, btScalar friction, btScalar restitution) {
+    const btScalar vn = v.dot(n);
+    if (!(vn < 0)) return {0, 0, 0};
+    btVector3 dv = n * (-vn * (1 + restitution));
+    const btVector3 vt = v - n * vn;
+    const btScalar slide = vt.length();
+    if (slide > 0) dv -= vt * (std::min(slide, friction * -vn) / slide);
+    v += dv;
+    return dv;
+  }
+
+  void StepProjectile(Body& b, float dt) {
+    btRigidBody* rb = b.rigid;
+    const btScalar r = b.shapes[0].prim.radius;
+    const btVector3 centre = ProjectileCentre(b);
+    btVector3 v = rb->getLinearVelocity();
+    btVector3 w = rb->getAngularVelocity();
+    b.preLinear = v;
+    b.preAngular = w;
+    const bool awake = rb->isActive();
+    if (awake) {
+      if (b.drag > 0) v *= std::max(0.0f, 1 - b.drag * dt);
+      if (b.angularDrag > 0) w *= std::max(0.0f, 1 - b.angularDrag * dt);
+      v += (rb->getGravity() + rb->getTotalForce() * rb->getInvMass()) * dt;
+      w += rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
+    }
+    rb->clearForces();
+
+    // What it rested against or struck: still touching while within the hold distance.
+    uint32_t kept = 0;
+    for (uint32_t h = 0; h < b.holdCount; ++h) {
+      const Body::Hold hold = b.holds[h];
+      Body* o = Get(hold.other);
+      const bool present = o && o->inWorld && o->entries == hold.entry && !o->projectile &&
+                           hold.shape < o->shapes.size() && o->object;
+      if (!present) {
+        rb->activate(true);  // its support is gone
+        continue;
+      }
+      const btCollisionObject* oo = o->object.get();
+      if (!rb->checkCollideWith(oo) || !oo->checkCollideWith(rb)) continue;
+      const btTransform t = ShapeWorld(*o, hold.shape);
+      const btVector3 lc = t.invXform(centre);
+      const btVector3 q = ClosestPointPrimitive(o->shapes[hold.shape].prim, lc);
+      const btScalar g = (lc - q).length();
+      if (!(g > btScalar(1e-6)) || g > r + kProjectileHoldDistance) continue;
+      const btVector3 n = t.getBasis() * ((lc - q) / g);
+      if (awake) StopAgainst(v, n, b.friction * o->friction, 0);
+      b.holds[kept++] = hold;
+      PushProjectileContact(b, oo, hold.shape, t * q, n);
+    }
+    b.holdCount = kept;
+    if (!awake) return;
+
+    const btVector3 motion = v * dt;
+    const btScalar len = motion.length();
+    const Strike strike = SweepProjectile(rb, centre, motion, len, r);
+    const btScalar travel = strike.obj ? std::max(btScalar(0), strike.t - kProjectileSkin) : len;
+    const btVector3 moved = len > 0 ? motion * (travel / len) : btVector3(0, 0, 0);
+    const btVector3 end = centre + moved;
+
+    const btScalar reach = strike.obj ? strike.t : len;
+    for (const TriggerCrossing& c : crossings) {
+      if (c.t > reach) continue;
+      Touch t;
+      t.key = PairKey(c.ghost, rb);
+      t.sub = b.solid[0];
+      t.a = Ref(c.ghost, static_cast<uint32_t>(c.ghost->getUserIndex2()));
+      t.b = Ref(rb, b.solid[0]);
+      triggerCur.push_back(t);
+    }
+
+    if (strike.obj) {
+      Body& o = BodyOf(strike.obj);
+      const btVector3 point = end - strike.normal * r;
+      PushProjectileContact(b, strike.obj, strike.shape, point, strike.normal);
+      const btVector3 dv = StopAgainst(v, strike.normal, b.friction * o.friction, b.restitution * o.restitution);
+      if (o.type == BodyType::Dynamic && o.rigid && o.inWorld) {
+        o.rigid->applyImpulse(-dv * b.mass, point - o.rigid->getCenterOfMassPosition());
+        o.rigid->activate(true);
+      }
+      const BodyId other = IdOf(static_cast<uint32_t>(strike.obj->getUserIndex()));
+      if (!FindHold(b, other, strike.shape)) {
+        const Body::Hold hold{other, strike.shape, o.entries};
+        if (b.holdCount < b.holds.size())
+          b.holds[b.holdCount++] = hold;
+        else
+          b.holds.back() = hold;
+      }
+    }
+
+    btTransform frame = rb->getWorldTransform();
+    if (w.length2() > 0) btTransformUtil::integrateTransform(frame, btVector3(0, 0, 0), w, dt, frame);
+    frame.setOrigin(frame.getOrigin() + moved);
+    rb->setWorldTransform(frame);
+    rb->setLinearVelocity(v);
+    rb->setAngularVelocity(w);
+    rb->updateDeactivation(dt);
+    if (rb->wantsSleeping()) {
+      rb->setActivationState(ISLAND_SLEEPING);
+      rb->setLinearVelocity(btVector3(0, 0, 0));
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    SyncProjectileSphere(b);
+  }
+
+  // After the other bodies have moved: each projectile moves against where they are now.
+  void StepProjectiles(float dt) {
+    for (const uint32_t slot : projectiles) StepProjectile(bodies[slot], dt);
   }
 
   void Step(float dt) {
@@ -897,6 +1190,7 @@ struct PhysicsWorld::Impl {
 
     CollectTriggers();
     CollectContacts();
+    StepProjectiles(dt);
     Diff(triggerCur, triggerPrev, triggerEnters, triggerExits,
          [](const Touch& t, bool) { return TriggerPairEvent{t.a, t.b}; });
     Diff(contactCur, contactPrev, contactEnters, contactExits, [](const Touch& t, bool enter) {
@@ -1136,7 +1430,10 @@ uint32_t PhysicsWorld::GetLayer(BodyId id) const {
   return b ? b->layer : 0;
 }
 void PhysicsWorld::SetLayer(BodyId id, uint32_t layer) {
-  if (Body* b = impl_->Get(id)) b->layer = layer & 31u;
+  Body* b = impl_->Get(id);
+  if (!b) return;
+  b->layer = layer & 31u;
+  if (b->projectile) impl_->SyncProjectileSphere(*b);
 }
 
 void PhysicsWorld::SetPose(BodyId id, const Vec3& position, const Quat& rotation) {
@@ -1219,10 +1516,16 @@ Vec3 PhysicsWorld::GetWorldCenterOfMass(BodyId id) const {
   return b->rigid ? ToGlm(b->rigid->getCenterOfMassPosition()) : ToGlm(b->pose.getOrigin());
 }
 void PhysicsWorld::SetContinuous(BodyId id, bool continuous) {
-  Body* b = impl_->Get(id);
-  if (!b) return;
+  Impl& w = *impl_;
+  Body* b = w.Get(id);
+  if (!b || b->continuous == continuous) return;
   b->continuous = continuous;
-  impl_->ConfigureContinuous(*b);
+  w.ConfigureContinuous(*b);
+  // A body becoming or ceasing to be a projectile changes who moves it.
+  if (b->inWorld && w.QualifiesAsProjectile(*b) != b->projectile) {
+    w.RemoveFromWorld(*b, /*wake=*/true);
+    w.AddToWorld(*b);
+  }
 }
 
 Vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
@@ -1397,6 +1700,15 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dire
       }
     });
   });
+  for (const Impl::ProjectileSphere& p : w.projectileSpheres) {
+    if (!((layerMask >> p.layer) & 1u)) continue;
+    btScalar ht;
+    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, best, ht) || ht > best) continue;
+    best = ht;
+    hitObject = w.bodies[p.slot].object.get();
+    hitShape = 0;
+    hitNormal = (o + d * ht - p.centre) / p.radius;
+  }
   if (!hitObject) return std::nullopt;
   return w.MakeHit(hitObject, hitShape, o, d, best, hitNormal);
 }
@@ -1411,6 +1723,16 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
   const btScalar limit = std::min(maxDistance, BT_LARGE_FLOAT);
   btScalar walkMax = limit;
   size_t count = 0;
+  // Insert in distance order, dropping the farthest when full.
+  auto keep = [&](const btCollisionObject* obj, uint32_t s, btScalar ht, const btVector3& n) {
+    if (count == out.size() && ht >= out[count - 1].distance) return;
+    size_t i = count < out.size() ? count++ : count - 1;
+    while (i > 0 && out[i - 1].distance > ht) {
+      out[i] = out[i - 1];
+      --i;
+    }
+    out[i] = w.MakeHit(obj, s, o, d, ht, n);
+  };
   w.WalkRay(o, d, walkMax, [&](const btCollisionObject* obj, btScalar& tMax) {
     if (!w.Passes(obj, layerMask, hitTriggers)) return;
     const Body& b = w.bodies[static_cast<size_t>(obj->getUserIndex())];
@@ -1418,17 +1740,16 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
       btScalar ht;
       btVector3 n;
       if (!w.RayShape(b.shapes[s].prim, t, o, d, limit, ht, n)) return;
-      if (count == out.size() && ht >= out[count - 1].distance) return;
-      // Insert in distance order, dropping the farthest when full.
-      size_t i = count < out.size() ? count++ : count - 1;
-      while (i > 0 && out[i - 1].distance > ht) {
-        out[i] = out[i - 1];
-        --i;
-      }
-      out[i] = w.MakeHit(obj, s, o, d, ht, n);
+      keep(obj, s, ht, n);
       if (count == out.size()) tMax = out[count - 1].distance;
     });
   });
+  for (const Impl::ProjectileSphere& p : w.projectileSpheres) {
+    if (!((layerMask >> p.layer) & 1u)) continue;
+    btScalar ht;
+    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, limit, ht)) continue;
+    keep(w.bodies[p.slot].object.get(), 0, ht, (o + d * ht - p.centre) / p.radius);
+  }
   return count;
 }
 
@@ -1464,6 +1785,12 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t la
           out[count++] = w.Ref(obj, s);
       });
     }
+  }
+  for (const Impl::ProjectileSphere& p : w.projectileSpheres) {
+    if (count == out.size()) break;
+    if (!((layerMask >> p.layer) & 1u)) continue;
+    const btScalar reach = radius + p.radius;
+    if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(w.bodies[p.slot].object.get(), 0);
   }
   return count;
 }

@@ -551,21 +551,114 @@ TEST_F(PhysicsWorldTest, FastContinuousProjectilePassesWhatItIgnoresAtFullSpeed)
   EXPECT_NEAR(world.GetLinearVelocity(shot).z, 200.0f, 1e-3f);
 }
 
-TEST_F(PhysicsWorldTest, FastContinuousProjectileStoppedShortKeepsItsVelocityForTheContact) {
-  Static({0, 0, 6}, ShapeDef::Box({}, {10, 10, 0.1f}));
+TEST_F(PhysicsWorldTest, FastContinuousProjectileStopsAtTheSurfaceAndReportsTheStrikeInThatStep) {
+  Static({0, 0, 6}, ShapeDef::Box({}, {10, 10, 0.1f}), 7);
   const BodyId shot = world.CreateBody({.type = BodyType::Dynamic,
                                         .shapes = {ShapeDef::Sphere({}, 0.05f)},
                                         .useGravity = false,
                                         .linearVelocity = {0, 0, 200},
                                         .continuous = true});
   world.Step(kDt);
-  world.Step(kDt);  // would end at 8 m: stops at the wall
-  EXPECT_NEAR(world.GetPose(shot).position.z, 6.0f - 0.05f - 0.04f, 1e-3f);
-  EXPECT_NEAR(world.GetLinearVelocity(shot).z, 200.0f, 1e-3f);
-  world.Step(kDt);
+  EXPECT_TRUE(world.ContactEnters().empty());
+  world.Step(kDt);  // would end at 8 m: stops touching the wall
+  EXPECT_NEAR(world.GetPose(shot).position.z, 6.0f - 0.05f - 0.05f, 1e-3f);
   ASSERT_EQ(world.ContactEnters().size(), 1u);
-  EXPECT_NEAR(world.ContactEnters()[0].relativeVelocity.z * (world.ContactEnters()[0].a.bodyId == shot ? 1 : -1),
-              200.0f, 1.0f);
+  const ContactEvent& e = world.ContactEnters()[0];
+  const float sign = e.a.bodyId == shot ? 1.0f : -1.0f;
+  EXPECT_NEAR(e.relativeVelocity.z * sign, 200.0f, 1.0f);
+  EXPECT_NEAR(e.normal.z * sign, -1.0f, 1e-4f);  // from the wall toward the shot
+  EXPECT_NEAR(e.point.z, 5.95f, 1e-3f);
+  // It rests against the wall: no second enter, and no exit while it stays.
+  for (int i = 0; i < 5; ++i) {
+    world.Step(kDt);
+    EXPECT_TRUE(world.ContactEnters().empty());
+    EXPECT_TRUE(world.ContactExits().empty());
+  }
+  EXPECT_NEAR(world.GetLinearVelocity(shot).z, 0.0f, 1e-4f);
+}
+
+// Projectile bodies (continuous spheres) are moved by the world itself: the rest of what a
+// body does must not change for them.
+TEST_F(PhysicsWorldTest, ProjectileUnderGravityLandsRestsSleepsAndFallsWhenItsFloorGoes) {
+  const BodyId floor = Static({0, -0.5f, 0}, ShapeDef::Box({}, {20, 1, 20}));
+  const BodyId bomb = world.CreateBody({.type = BodyType::Dynamic,
+                                        .position = {0, 5, 0},
+                                        .shapes = {ShapeDef::Sphere({}, 0.3f)},
+                                        .mass = 10,
+                                        .linearVelocity = {4, 0, 0},
+                                        .continuous = true});
+  int enters = 0, exits = 0;
+  for (int i = 0; i < 300; ++i) {
+    world.Step(kDt);
+    enters += static_cast<int>(world.ContactEnters().size());
+    exits += static_cast<int>(world.ContactExits().size());
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 0);
+  EXPECT_NEAR(world.GetPose(bomb).position.y, 0.3f, 0.01f);
+  // 4 m in its 1 s fall, then friction stops it within a few centimetres.
+  EXPECT_GT(world.GetPose(bomb).position.x, 3.5f);
+  EXPECT_LT(world.GetPose(bomb).position.x, 5.0f);
+  EXPECT_TRUE(world.IsSleeping(bomb));
+
+  world.SetEnabled(floor, false);
+  Run(0.5f);
+  EXPECT_LT(world.GetPose(bomb).position.y, -0.5f);
+}
+
+TEST_F(PhysicsWorldTest, ProjectileEntersAThinTriggerItCrossesWithinOneStepAndPushesWhatItStrikes) {
+  const BodyId gate = Static({0, 0, 2}, ShapeDef::Box({}, {4, 4, 0.1f}, true), 5);
+  const BodyId crate = world.CreateBody({.type = BodyType::Dynamic,
+                                         .position = {0, 0, 10},
+                                         .shapes = {ShapeDef::Box({}, {1, 1, 1})},
+                                         .mass = 1,
+                                         .useGravity = false});
+  const BodyId shot = world.CreateBody({.type = BodyType::Dynamic,
+                                        .shapes = {ShapeDef::Sphere({}, 0.05f)},
+                                        .mass = 0.5f,
+                                        .useGravity = false,
+                                        .linearVelocity = {0, 0, 200},  // 4 m a step
+                                        .continuous = true});
+  world.Step(kDt);  // from 0 to 4 m: through the gate
+  ASSERT_EQ(world.TriggerEnters().size(), 1u);
+  EXPECT_EQ(world.TriggerEnters()[0].trigger.bodyId, gate);
+  EXPECT_EQ(world.TriggerEnters()[0].other.bodyId, shot);
+  world.Step(kDt);
+  EXPECT_EQ(world.TriggerExits().size(), 1u);
+  world.Step(kDt);  // strikes the crate's face at 9.5 m
+  ASSERT_EQ(world.ContactEnters().size(), 1u);
+  Run(0.1f);
+  // 0.5 kg at 200 m/s stopped dead: the crate takes its momentum.
+  EXPECT_NEAR(world.GetLinearVelocity(crate).z, 100.0f, 5.0f);
+}
+
+TEST_F(PhysicsWorldTest, QueriesSeeProjectilesByLayer) {
+  ShapeDef sphere = ShapeDef::Sphere({}, 0.5f);
+  sphere.userId = 9;
+  const BodyId shot = world.CreateBody({.type = BodyType::Dynamic,
+                                        .position = {0, 0, 5},
+                                        .shapes = {sphere},
+                                        .useGravity = false,
+                                        .continuous = true,
+                                        .layer = 2,
+                                        .userId = 3});
+  const auto hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(2));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->bodyId, shot);
+  EXPECT_EQ(hit->shapeUserId, 9u);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 100, ~LayerBit(2)));
+  std::array<RayHit, 4> all;
+  EXPECT_EQ(world.RaycastAll({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, all), 1u);
+  std::array<OverlapResult, 4> out;
+  EXPECT_EQ(world.OverlapSphere({0, 1, 5}, 0.6f, kAllLayers, out), 1u);
+  EXPECT_EQ(out[0].userId, 3u);
+  EXPECT_EQ(world.OverlapSphere({0, 2, 5}, 0.6f, kAllLayers, out), 0u);
+  world.SetPose(shot, {0, 2, 5}, Quat(1, 0, 0, 0));
+  EXPECT_EQ(world.OverlapSphere({0, 2, 5}, 0.6f, kAllLayers, out), 1u);
+  world.SetEnabled(shot, false);
+  EXPECT_EQ(world.OverlapSphere({0, 2, 5}, 0.6f, kAllLayers, out), 0u);
 }
 
 // --- Lifetime -----------------------------------------------------------------------------------
