@@ -147,6 +147,9 @@ struct Body {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody unless static
   btRigidBody* rigid = nullptr;
   bool hasGhosts = false;
+  // The main object is in Bullet's world. A kinematic body with triggers only keeps it out:
+  // it would touch nothing, and only its triggers need to be in the broadphase.
+  bool mainInWorld = false;
   btVector3 inertiaPerKg{0, 0, 0};
 
   std::vector<BodyId> ignored;
@@ -568,7 +571,8 @@ struct PhysicsWorld::Impl {
       b.inWorld = true;
       return;
     }
-    if (b.object) {
+    b.mainInWorld = b.object && !(b.type == BodyType::Kinematic && b.solid.empty());
+    if (b.mainInWorld) {
       const int group = MainGroup(b);
       if (b.rigid) {
         b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
@@ -601,7 +605,8 @@ struct PhysicsWorld::Impl {
       projectileSpheres.pop_back();
       b.projectile = false;
       b.holdCount = 0;
-    } else if (b.object) {
+    } else if (b.mainInWorld) {
+      b.mainInWorld = false;
       if (wake) WakeTouching(b.object.get());
       if (b.rigid) {
         world.removeRigidBody(b.rigid);
@@ -717,7 +722,7 @@ struct PhysicsWorld::Impl {
       b.object->setWorldTransform(frame);
       if (b.rigid && (b.type == BodyType::Dynamic || !b.inWorld))
         b.rigid->setInterpolationWorldTransform(frame);
-      if (b.inWorld) world.updateSingleAabb(b.object.get());
+      if (b.mainInWorld) world.updateSingleAabb(b.object.get());
       if (b.rigid && b.type == BodyType::Dynamic) b.rigid->activate(true);
     }
     for (Shape& sh : b.shapes) {
