@@ -121,7 +121,12 @@ struct Body {
   // along each step's motion against every collider, it stops where it strikes one and the
   // contact is reported in that step. Projectiles do not meet each other.
   bool projectile = false;
-  uint32_t projectileIndex = 0;  // in Impl::projectiles while in the world
+  // A probe: kinematic, with one trigger sphere and nothing else (enemy bullets). The world
+  // keeps it out of Bullet's broadphase too: each step its sphere is swept from where it was
+  // to where it was placed, and what it overlaps or passed through is touching it. Probes do
+  // not meet each other or projectiles.
+  bool probe = false;
+  uint32_t laneIndex = 0;  // in Impl::projectiles or Impl::probes while in the world
   // What a projectile rests against or has just struck (ended when it moves 2 cm away).
   struct Hold {
     BodyId other;
@@ -260,6 +265,9 @@ struct PhysicsWorld::Impl {
   };
   std::vector<uint32_t> projectiles;
   std::vector<ProjectileSphere> projectileSpheres;
+  std::vector<uint32_t> probes;
+  std::vector<ProjectileSphere> probeSpheres;
+  std::vector<btVector3> probeFrom;  // each probe's centre at the end of the last step
   struct TriggerCrossing {
     const btCollisionObject* ghost;
     btScalar t;
@@ -281,6 +289,9 @@ struct PhysicsWorld::Impl {
     swept.reserve(64);
     projectiles.reserve(256);
     projectileSpheres.reserve(256);
+    probes.reserve(256);
+    probeSpheres.reserve(256);
+    probeFrom.reserve(256);
     crossings.reserve(16);
   }
 
@@ -548,18 +559,51 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncProjectileSphere(const Body& b) {
-    ProjectileSphere& s = projectileSpheres[b.projectileIndex];
+    ProjectileSphere& s = projectileSpheres[b.laneIndex];
     s.centre = ProjectileCentre(b);
     s.radius = b.shapes[0].prim.radius;
     s.layer = b.layer;
   }
 
+  bool QualifiesAsProbe(const Body& b) const {
+    return b.type == BodyType::Kinematic && b.shapes.size() == 1 && b.solid.empty() && b.shapes[0].ghost &&
+           b.shapes[0].prim.type == ShapeType::Sphere && b.shapes[0].prim.radius > 0;
+  }
+
+  void SyncProbeSphere(const Body& b) {
+    ProjectileSphere& s = probeSpheres[b.laneIndex];
+    s.centre = b.shapes[0].ghost->getWorldTransform().getOrigin();
+    s.radius = b.shapes[0].prim.radius;
+    s.layer = b.layer;
+  }
+
+  // Swap-removes entry i of a lane's parallel lists.
+  void LaneRemove(std::vector<uint32_t>& slots, std::vector<ProjectileSphere>& spheres, uint32_t i) {
+    slots[i] = slots.back();
+    spheres[i] = spheres.back();
+    bodies[slots[i]].laneIndex = i;
+    slots.pop_back();
+    spheres.pop_back();
+  }
+
   void AddToWorld(Body& b) {
     if (b.inWorld) return;
     ++b.entries;
+    if (QualifiesAsProbe(b)) {
+      b.probe = true;
+      b.laneIndex = static_cast<uint32_t>(probes.size());
+      const auto slot = static_cast<uint32_t>(&b - bodies.data());
+      probes.push_back(slot);
+      probeSpheres.push_back({});
+      probeSpheres.back().slot = slot;
+      SyncProbeSphere(b);
+      probeFrom.push_back(probeSpheres.back().centre);
+      b.inWorld = true;
+      return;
+    }
     if (QualifiesAsProjectile(b)) {
       b.projectile = true;
-      b.projectileIndex = static_cast<uint32_t>(projectiles.size());
+      b.laneIndex = static_cast<uint32_t>(projectiles.size());
       b.holdCount = 0;
       const auto slot = static_cast<uint32_t>(&b - bodies.data());
       projectiles.push_back(slot);
@@ -595,14 +639,14 @@ struct PhysicsWorld::Impl {
 
   void RemoveFromWorld(Body& b, bool wake) {
     if (!b.inWorld) return;
-    if (b.projectile) {
-      // Swap the last projectile into its place.
-      const uint32_t i = b.projectileIndex;
-      projectiles[i] = projectiles.back();
-      projectileSpheres[i] = projectileSpheres.back();
-      bodies[projectiles[i]].projectileIndex = i;
-      projectiles.pop_back();
-      projectileSpheres.pop_back();
+    const bool probe = b.probe;
+    if (b.probe) {
+      probeFrom[b.laneIndex] = probeFrom.back();
+      probeFrom.pop_back();
+      LaneRemove(probes, probeSpheres, b.laneIndex);
+      b.probe = false;
+    } else if (b.projectile) {
+      LaneRemove(projectiles, projectileSpheres, b.laneIndex);
       b.projectile = false;
       b.holdCount = 0;
     } else if (b.mainInWorld) {
@@ -616,7 +660,7 @@ struct PhysicsWorld::Impl {
       }
     }
     for (Shape& sh : b.shapes) {
-      if (!sh.ghost) continue;
+      if (!sh.ghost || probe) continue;
       world.removeCollisionObject(sh.ghost.get());
       auto it = std::find(ghosts.begin(), ghosts.end(), sh.ghost.get());
       if (it != ghosts.end()) {
@@ -728,8 +772,9 @@ struct PhysicsWorld::Impl {
     for (Shape& sh : b.shapes) {
       if (!sh.ghost) continue;
       sh.ghost->setWorldTransform(frame * sh.local);
-      if (b.inWorld) world.updateSingleAabb(sh.ghost.get());
+      if (b.inWorld && !b.probe) world.updateSingleAabb(sh.ghost.get());
     }
+    if (b.probe) SyncProbeSphere(b);
   }
 
   // Bodies enter the broadphase one by one, which builds poor trees: after a level loads,
@@ -1144,6 +1189,50 @@ struct PhysicsWorld::Impl {
     SyncProjectileSphere(b);
   }
 
+  // A probe's sphere swept from where it was at the last step to where it is now: every
+  // collider (solid or trigger) it overlaps or passes touches it.
+  void StepProbe(uint32_t i) {
+    Body& b = bodies[probes[i]];
+    const btPairCachingGhostObject* self = b.shapes[0].ghost.get();
+    const btScalar r = b.shapes[0].prim.radius;
+    const btVector3 from = probeFrom[i];
+    const btVector3 to = probeSpheres[i].centre;
+    probeFrom[i] = to;
+    const btVector3 motion = to - from;
+    const btScalar len = motion.length();
+    const btVector3 d = len > btScalar(1e-9) ? motion / len : btVector3(0, 0, 0);
+    btVector3 lo, hi;
+    SweptBox(from, motion, r, lo, hi);
+    WalkBox(lo, hi, [&](const btCollisionObject* obj) {
+      if (obj->getUserIndex() == self->getUserIndex()) return;
+      if (!self->checkCollideWith(obj) || !obj->checkCollideWith(self)) return;
+      const Body& ob = bodies[static_cast<size_t>(obj->getUserIndex())];
+      ForEachShape(obj, [&](uint32_t s, const btTransform& t) {
+        const Primitive& prim = ob.shapes[s].prim;
+        bool touches = false;
+        for (const btVector3& at : {from, to}) {
+          const btVector3 lc = t.invXform(at);
+          if ((lc - ClosestPointPrimitive(prim, lc)).length2() <= r * r) touches = true;
+        }
+        btScalar ht;
+        btVector3 nrm;
+        if (!touches && len > btScalar(1e-9))
+          touches = RayShape(Widened(prim, r), t, from, d, len, ht, nrm);
+        if (!touches) return;
+        Touch touch;
+        touch.key = PairKey(self, obj);
+        touch.sub = s;
+        touch.a = Ref(self, 0);
+        touch.b = Ref(obj, s);
+        triggerCur.push_back(touch);
+      });
+    });
+  }
+
+  void StepProbes() {
+    for (uint32_t i = 0; i < probes.size(); ++i) StepProbe(i);
+  }
+
   // After the other bodies have moved: each projectile moves against where they are now.
   void StepProjectiles(float dt) {
     for (const uint32_t slot : projectiles) StepProjectile(bodies[slot], dt);
@@ -1196,6 +1285,7 @@ struct PhysicsWorld::Impl {
     CollectTriggers();
     CollectContacts();
     StepProjectiles(dt);
+    StepProbes();
     Diff(triggerCur, triggerPrev, triggerEnters, triggerExits,
          [](const Touch& t, bool) { return TriggerPairEvent{t.a, t.b}; });
     Diff(contactCur, contactPrev, contactEnters, contactExits, [](const Touch& t, bool enter) {
@@ -1439,6 +1529,7 @@ void PhysicsWorld::SetLayer(BodyId id, uint32_t layer) {
   if (!b) return;
   b->layer = layer & 31u;
   if (b->projectile) impl_->SyncProjectileSphere(*b);
+  if (b->probe) impl_->SyncProbeSphere(*b);
 }
 
 void PhysicsWorld::SetPose(BodyId id, const Vec3& position, const Quat& rotation) {
@@ -1714,6 +1805,15 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dire
     hitShape = 0;
     hitNormal = (o + d * ht - p.centre) / p.radius;
   }
+  for (const Impl::ProjectileSphere& p : w.probeSpheres) {
+    if (!hitTriggers || !((layerMask >> p.layer) & 1u)) continue;
+    btScalar ht;
+    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, best, ht) || ht > best) continue;
+    best = ht;
+    hitObject = w.bodies[p.slot].shapes[0].ghost.get();
+    hitShape = 0;
+    hitNormal = (o + d * ht - p.centre) / p.radius;
+  }
   if (!hitObject) return std::nullopt;
   return w.MakeHit(hitObject, hitShape, o, d, best, hitNormal);
 }
@@ -1754,6 +1854,12 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
     btScalar ht;
     if (!physics_detail::RaySphere(o, d, p.centre, p.radius, limit, ht)) continue;
     keep(w.bodies[p.slot].object.get(), 0, ht, (o + d * ht - p.centre) / p.radius);
+  }
+  for (const Impl::ProjectileSphere& p : w.probeSpheres) {
+    if (!hitTriggers || !((layerMask >> p.layer) & 1u)) continue;
+    btScalar ht;
+    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, limit, ht)) continue;
+    keep(w.bodies[p.slot].shapes[0].ghost.get(), 0, ht, (o + d * ht - p.centre) / p.radius);
   }
   return count;
 }
@@ -1796,6 +1902,12 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t la
     if (!((layerMask >> p.layer) & 1u)) continue;
     const btScalar reach = radius + p.radius;
     if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(w.bodies[p.slot].object.get(), 0);
+  }
+  for (const Impl::ProjectileSphere& p : w.probeSpheres) {
+    if (count == out.size()) break;
+    if (!hitTriggers || !((layerMask >> p.layer) & 1u)) continue;
+    const btScalar reach = radius + p.radius;
+    if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(w.bodies[p.slot].shapes[0].ghost.get(), 0);
   }
   return count;
 }

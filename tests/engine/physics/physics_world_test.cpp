@@ -661,6 +661,34 @@ TEST_F(PhysicsWorldTest, QueriesSeeProjectilesByLayer) {
   EXPECT_EQ(world.OverlapSphere({0, 2, 5}, 0.6f, kAllLayers, out), 0u);
 }
 
+// A kinematic trigger sphere (an enemy bullet) is swept from one placement to the next: it
+// touches a thin wall it jumped over, and triggers and solids alike, once each.
+TEST_F(PhysicsWorldTest, KinematicTriggerSphereTouchesWhatItPassesBetweenPlacements) {
+  const BodyId wall = Static({0, 0, 3}, ShapeDef::Box({}, {4, 4, 0.1f}), 1);
+  const BodyId zone = Static({0, 0, 10}, ShapeDef::Box({}, {4, 4, 4}, true), 2);
+  const BodyId shot = world.CreateBody({.type = BodyType::Kinematic,
+                                        .shapes = {ShapeDef::Sphere({}, 0.1f, true)},
+                                        .useGravity = false});
+  std::vector<std::pair<int, BodyId>> log;  // (step, other) of each enter
+  int exits = 0;
+  for (int i = 1; i <= 8; ++i) {
+    world.SetPose(shot, {0, 0, 2.0f * static_cast<float>(i)}, Quat(1, 0, 0, 0));
+    world.Step(kDt);
+    for (const TriggerPairEvent& e : world.TriggerEnters())
+      log.emplace_back(i, e.trigger.bodyId == shot ? e.other.bodyId : e.trigger.bodyId);
+    exits += static_cast<int>(world.TriggerExits().size());
+  }
+  // z 2 → 4 crosses the wall at 3; the zone spans 8..12 (entered at 8, left after 12).
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], std::make_pair(2, wall));
+  EXPECT_EQ(log[1], std::make_pair(4, zone));
+  EXPECT_EQ(exits, 2);
+  std::array<OverlapResult, 4> out;
+  EXPECT_EQ(world.OverlapSphere({0, 0, 16}, 0.5f, kAllLayers, out), 0u);
+  EXPECT_EQ(world.OverlapSphere({0, 0, 16}, 0.5f, kAllLayers, out, /*hitTriggers=*/true), 1u);
+  EXPECT_TRUE(world.Raycast({0, 0, 20}, {0, 0, -1}, 10, kAllLayers, true));
+}
+
 // --- Lifetime -----------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, DisabledBodyIsNotHitAndKeepsItsSettings) {
