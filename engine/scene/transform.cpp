@@ -55,15 +55,17 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                glm::scale(glm::mat4(1.0f), localScale);
+  // T · R · S built directly: the rotation's columns scaled, the translation in the last.
+  const glm::mat3 r = glm::mat3_cast(localRotation);
+  glm::mat4 m(1.0f);
+  m[0] = Vec4(r[0] * localScale.x, 0.0f);
+  m[1] = Vec4(r[1] * localScale.y, 0.0f);
+  m[2] = Vec4(r[2] * localScale.z, 0.0f);
+  m[3] = Vec4(localPosition, 1.0f);
   return parent_ ? parent_->localToWorld() * m : m;
 }
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition;
-  return Vec3(parent_->localToWorld() * glm::vec4(localPosition, 1.0f));
-}
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition = parent_ ? Vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
@@ -77,7 +79,13 @@ void Transform::SetRotation(const Quat& q) {
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * glm::vec4(p, 1.0f)); }
+// Up the parent chain: each level scales, rotates and moves the point (the same as the
+// matrix product, without building it).
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  Vec3 q = p;
+  for (const Transform* t = this; t; t = t->parent_) q = t->localPosition + t->localRotation * (t->localScale * q);
+  return q;
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
   return Vec3(worldToLocal() * glm::vec4(p, 1.0f));

@@ -22,5 +22,10 @@ const SplinePath& Spline::Path() const {
 float Spline::Length() const { return Path().Length(); }
 Vec3 Spline::GetPosition(float t) const { return Path().PositionAt(t); }
 Vec3 Spline::GetTangent(float t) const { return Path().TangentAt(t); }
+void Spline::Sample(float t, Vec3& position, Vec3& tangent) const {
+  const SplinePath& path = Path();
+  position = path.PositionAt(t);
+  tangent = path.TangentAt(t);
+}
 
 }  // namespace dovra

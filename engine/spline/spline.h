@@ -25,6 +25,8 @@ class Spline : public Component {
   Vec3 GetPosition(float t) const;
   // Unit world direction of travel at `t`.
   Vec3 GetTangent(float t) const;
+  // Both at once (the pose check runs once).
+  void Sample(float t, Vec3& position, Vec3& tangent) const;
 
  private:
   const SplinePath& Path() const;

@@ -83,8 +83,9 @@ void AIShooter::Update() {
       IsReadyFire = true;
       WalkingStop();
     }
-    transform().SetPosition(spline->GetPosition(t));
-    const Vec3 tangent = spline->GetTangent(t);
+    Vec3 position, tangent;
+    spline->Sample(t, position, tangent);
+    transform().SetPosition(position);
     if (glm::length(tangent) > 1e-6f) transform().SetRotation(LookRotation(tangent));
   }
   if (!IsReadyFire || !target || Bullet <= 0) return;
