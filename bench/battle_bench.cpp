@@ -93,7 +93,8 @@ struct Battle {
       shooter->Active();
       units.push_back(shooter);
     }
-    for (int i = 0; i < 240; ++i) Frame();  // pools filled, bullets and bombs in steady flow
+    // Pools filled: bombs fall for about 3 s and their explosions last 3 s more.
+    for (int i = 0; i < 600; ++i) Frame();
   }
 
   void Frame() {
