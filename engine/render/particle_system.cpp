@@ -107,12 +107,19 @@ void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
   Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
   if (!worldSpace) gravity = transform().InverseTransformDirection(gravity);
-  for (Particle& p : particles_) {
+  // Ages and moves the particles, dropping the expired ones in the same pass (order kept).
+  const Vec3 dv = gravity * dt;
+  size_t kept = 0;
+  for (size_t i = 0, n = particles_.size(); i < n; ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
-    p.velocity += gravity * dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity += dv;
     p.position += p.velocity * dt;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
 
   if (state_ != State::Playing) return;
   const double cycle = std::max(0.0f, duration);

@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "game/weapons/object_pool_manager.h"
 
 namespace dovra {
 
@@ -88,6 +89,7 @@ void ObjectPool::Destroying() {
     }
   gameObject().SetActive(false);
   Active = false;
+  if (ObjectPoolManager* m = manager_.get()) m->Returned(*this);
 }
 
 void ObjectPool::SetDestroy(float time) { ScheduleDestroy(time); }

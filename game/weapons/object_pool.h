@@ -15,6 +15,7 @@
 namespace dovra {
 
 class LineRenderer;
+class ObjectPoolManager;
 class Rigidbody;
 class TrailRenderer;
 
@@ -48,8 +49,15 @@ class ObjectPool : public Component {
   void OnDisable() override;
 
  private:
+  friend class ObjectPoolManager;
   void ScheduleDestroy(float time);
   Co SetDestroying(float time);
+
+  // The manager whose list holds this object, its position there and the list it was in.
+  Ref<ObjectPoolManager> manager_;
+  uint32_t managerIndex_ = 0;
+  uint32_t managerGeneration_ = 0;
+  bool queuedIdle_ = false;  // waiting in the manager's idle heap
 };
 
 }  // namespace dovra

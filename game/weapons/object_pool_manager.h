@@ -31,8 +31,25 @@ class ObjectPoolManager : public Component {
   void Awake() override;
   void Start() override;
 
+  // Told by a member of the list when it returns, so that a spawn finds it without walking
+  // the whole list.
+  void Returned(ObjectPool& pool);
+
  private:
+  // The members of one template: positions in `usedObject` of those returned (a min-heap,
+  // so the earliest created idle copy comes first), and the template's root scale.
+  struct Members {
+    const void* def = nullptr;
+    Vec3 scale{1.0f};
+    std::vector<uint32_t> idle;
+  };
+  Members& MembersOf(const TemplateRef& obj);
+  ObjectPool* TakeIdle(Members& m, const TemplateRef& obj);
+  void ForgetList();
+
   bool hasList_ = false;  // the list exists (made on creation)
+  std::vector<Members> members_;
+  uint32_t listGeneration_ = 1;  // grows whenever the list is replaced
 };
 
 }  // namespace dovra

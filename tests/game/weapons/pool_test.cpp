@@ -42,6 +42,27 @@ TEST_F(PoolTest, ObjectIsReusedOnceItsLifetimeHasPassed) {
   EXPECT_EQ(pool->usedObject.size(), 2u);
 }
 
+// Copies return in any order; a spawn always revives the earliest created idle one, and
+// templates never share copies.
+TEST_F(PoolTest, SpawnRevivesTheEarliestCreatedIdleCopyOfItsTemplate) {
+  const TemplateRef spark = Effect(0);
+  const TemplateRef ember = Effect(0);
+  std::vector<GameObject*> sparks;
+  for (int i = 0; i < 4; ++i) sparks.push_back(pool->Instantiate(spark, {0, 0, 0}, Quat(1, 0, 0, 0)));
+  GameObject* emberCopy = pool->Instantiate(ember, {0, 0, 0}, Quat(1, 0, 0, 0));
+  for (int i : {3, 1, 2}) Member(sparks[static_cast<size_t>(i)])->OnDestroyed();
+  Member(emberCopy)->OnDestroyed();
+  EXPECT_EQ(pool->Instantiate(spark, {0, 0, 0}, Quat(1, 0, 0, 0)), sparks[1]);
+  EXPECT_EQ(pool->Instantiate(spark, {0, 0, 0}, Quat(1, 0, 0, 0)), sparks[2]);
+  Member(sparks[0])->OnDestroyed();
+  EXPECT_EQ(pool->Instantiate(spark, {0, 0, 0}, Quat(1, 0, 0, 0)), sparks[0]);
+  EXPECT_EQ(pool->Instantiate(spark, {0, 0, 0}, Quat(1, 0, 0, 0)), sparks[3]);
+  GameObject* fifth = pool->Instantiate(spark, {0, 0, 0}, Quat(1, 0, 0, 0));
+  EXPECT_NE(fifth, emberCopy);
+  EXPECT_EQ(pool->usedObject.size(), 6u);
+  EXPECT_EQ(pool->Instantiate(ember, {0, 0, 0}, Quat(1, 0, 0, 0)), emberCopy);
+}
+
 TEST_F(PoolTest, SpawnWithoutLifetimeKeepsTheTemplatesLifetime) {
   struct Case {
     float templateLifeTime;
