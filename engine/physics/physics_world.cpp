@@ -144,6 +144,7 @@ struct Body {
 
   btTransform pose = btTransform::getIdentity();        // the object's origin
   btTransform mainOffset = btTransform::getIdentity();  // main frame in the object's frame
+  bool offsetIsShift = true;  // mainOffset has no rotation (the common case: a centre of mass)
   std::vector<Shape> shapes;
   std::vector<uint32_t> solid;  // shape indices of the solid shapes (compound child order)
   std::unique_ptr<btCompoundShape> compound;
@@ -161,7 +162,16 @@ struct Body {
   btVector3 preLinear{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
 
-  btTransform MainFrame() const { return object ? object->getWorldTransform() : pose * mainOffset; }
+  // The main frame of an object pose, and back.
+  btTransform ToMain(const btTransform& objectPose) const {
+    if (!offsetIsShift) return objectPose * mainOffset;
+    return btTransform(objectPose.getBasis(), objectPose.getOrigin() + objectPose.getBasis() * mainOffset.getOrigin());
+  }
+  btTransform FromMain(const btTransform& frame) const {
+    if (!offsetIsShift) return frame * mainOffset.inverse();
+    return btTransform(frame.getBasis(), frame.getOrigin() - frame.getBasis() * mainOffset.getOrigin());
+  }
+  btTransform MainFrame() const { return object ? object->getWorldTransform() : ToMain(pose); }
 };
 
 // A pair touching after a step.
@@ -400,6 +410,8 @@ struct PhysicsWorld::Impl {
     } else if (b.solid.size() == 1) {
       b.mainOffset = b.shapes[b.solid[0]].objectLocal;
     }
+    b.offsetIsShift = std::fabs(std::fabs(b.mainOffset.getRotation().w()) - 1) < btScalar(1e-7);
+    if (b.offsetIsShift) b.mainOffset.setBasis(btMatrix3x3::getIdentity());
     const btTransform toMain = b.mainOffset.inverse();
     for (Shape& sh : b.shapes) {
       sh.local = toMain * sh.objectLocal;
@@ -421,7 +433,7 @@ struct PhysicsWorld::Impl {
       b.mainShape = b.empty.get();
     }
 
-    const btTransform frame = b.pose * b.mainOffset;
+    const btTransform frame = b.ToMain(b.pose);
     b.object.reset();
     b.rigid = nullptr;
     if (isRigid) {
@@ -741,7 +753,7 @@ struct PhysicsWorld::Impl {
     if (b.rigid) {
       lin = b.rigid->getLinearVelocity();
       ang = b.rigid->getAngularVelocity();
-      if (b.type == BodyType::Dynamic) b.pose = b.rigid->getWorldTransform() * b.mainOffset.inverse();
+      if (b.type == BodyType::Dynamic) b.pose = b.FromMain(b.rigid->getWorldTransform());
     }
     UnlinkAllIgnores(b);
     RemoveFromWorld(b, /*wake=*/true);
@@ -758,7 +770,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Place(Body& b) {
-    const btTransform frame = b.pose * b.mainOffset;
+    const btTransform frame = b.ToMain(b.pose);
     if (b.projectile) {
       b.rigid->setWorldTransform(frame);
       b.rigid->setInterpolationWorldTransform(frame);
@@ -1509,7 +1521,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
   const BodyType type = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
   if (b->type == type) return;
   const bool wasInWorld = b->inWorld;
-  if (b->type == BodyType::Dynamic) b->pose = b->rigid->getWorldTransform() * b->mainOffset.inverse();
+  if (b->type == BodyType::Dynamic) b->pose = b->FromMain(b->rigid->getWorldTransform());
   w.RemoveFromWorld(*b, /*wake=*/true);
   b->type = type;
   w.ConfigureRigid(*b);
@@ -1547,7 +1559,7 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
   const Body* b = impl_->Get(id);
   if (!b) return {};
   const btTransform t = b->type == BodyType::Dynamic && b->rigid
-                            ? b->rigid->getWorldTransform() * b->mainOffset.inverse()
+                            ? b->FromMain(b->rigid->getWorldTransform())
                             : b->pose;
   return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
 }
