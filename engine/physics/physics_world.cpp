@@ -291,9 +291,11 @@ struct PhysicsWorld::Impl {
     // Static objects update their bounds when moved (SetPose), not every step.
     world.setForceUpdateAllAabbs(false);
     // Broadphase boxes are kept 15 cm larger than their shapes (Bullet's own default is
-    // 5 cm), so a walking unit moves the tree and looks for new pairs every few steps rather
-    // than at every one. The setting is Bullet's, for the whole program.
+    // 5 cm), and moving ones reach ahead in their direction of travel by their own half
+    // size, so a walking unit moves the tree and looks for new pairs every few steps rather
+    // than at every one. The margin is Bullet's setting, for the whole program.
     gDbvtMargin = btScalar(0.15);
+    broadphase.setVelocityPrediction(btScalar(1));
     for (auto* v : {&triggerPrev, &triggerCur, &contactPrev, &contactCur}) v->reserve(256);
     for (auto* v : {&triggerEnters, &triggerExits}) v->reserve(64);
     for (auto* v : {&contactEnters, &contactExits}) v->reserve(64);
