@@ -263,7 +263,20 @@ struct PhysicsWorld::Impl {
     btScalar t;
   };
   mutable std::vector<StackEntry> rayStack;
-  mutable std::vector<const btDbvtNode*> nodeStack;
+  // The stack of tree walks: grown to the deepest walk once, then reused.
+  struct NodeStack {
+    std::vector<const btDbvtNode*> items = std::vector<const btDbvtNode*>(128);
+    size_t count = 0;
+    void clear() { count = 0; }
+    bool empty() const { return count == 0; }
+    void push_back(const btDbvtNode* n) {
+      if (count == items.size()) items.resize(items.size() * 2);
+      items[count++] = n;
+    }
+    const btDbvtNode* back() const { return items[count - 1]; }
+    void pop_back() { --count; }
+  };
+  mutable NodeStack nodeStack;
   std::vector<btRigidBody*> swept;  // bodies whose motion this step was cut
 
   // Projectile bodies in the world, and their spheres for the queries (same order).
@@ -300,7 +313,6 @@ struct PhysicsWorld::Impl {
     for (auto* v : {&triggerEnters, &triggerExits}) v->reserve(64);
     for (auto* v : {&contactEnters, &contactExits}) v->reserve(64);
     rayStack.reserve(128);
-    nodeStack.reserve(128);
     manifolds.reserve(16);
     swept.reserve(64);
     projectiles.reserve(256);
