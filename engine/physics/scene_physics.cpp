@@ -476,9 +476,11 @@ void ScenePhysics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!a || !b || a == b || !a->id_ || !b->id_) return;
   Flush();
   const auto key = std::minmax(a->id_, b->id_);
-  const auto it = std::find(ignored_.begin(), ignored_.end(), std::pair<uint64_t, uint64_t>(key));
-  if (ignore && it == ignored_.end()) ignored_.emplace_back(key);
-  if (!ignore && it != ignored_.end()) ignored_.erase(it);
+  const std::pair<uint64_t, uint64_t> pair(key);
+  const auto it = std::lower_bound(ignored_.begin(), ignored_.end(), pair);
+  const bool found = it != ignored_.end() && *it == pair;
+  if (ignore && !found) ignored_.insert(it, pair);
+  if (!ignore && found) ignored_.erase(it);
   PhysicsBodyRecord* ra = a->attached_;
   PhysicsBodyRecord* rb = b->attached_;
   if (ra && rb && ra != rb && !ra->body.IsNull() && !rb->body.IsNull())
@@ -488,7 +490,7 @@ void ScenePhysics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
 bool ScenePhysics::IsIgnoringCollision(Collider* a, Collider* b) {
   if (!a || !b || !a->id_ || !b->id_) return false;
   const auto key = std::minmax(a->id_, b->id_);
-  return std::find(ignored_.begin(), ignored_.end(), std::pair<uint64_t, uint64_t>(key)) != ignored_.end();
+  return std::binary_search(ignored_.begin(), ignored_.end(), std::pair<uint64_t, uint64_t>(key));
 }
 
 }  // namespace dovra

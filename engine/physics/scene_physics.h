@@ -135,7 +135,7 @@ class ScenePhysics {
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyRigidbodies_;
   std::vector<PhysicsBodyRecord*> dirtyRecords_;
-  std::vector<std::pair<uint64_t, uint64_t>> ignored_;  // collider ids, smaller first
+  std::vector<std::pair<uint64_t, uint64_t>> ignored_;  // collider ids, smaller first; sorted
   std::vector<ShapeDef> shapeScratch_;
   std::vector<Collider*> colliderScratch_;
   std::vector<OverlapResult> overlapScratch_;
