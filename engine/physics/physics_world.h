@@ -17,6 +17,18 @@
 //   trigger on a kinematic or dynamic body   with anything (static solids included)
 //   never two shapes of one body, never static with static, never an ignored pair.
 //
+// Two kinds of small fast bodies are moved by the world itself, outside Bullet's broadphase:
+//   projectiles: dynamic continuous bodies with one solid sphere and no trigger (bullets,
+//     bombs). Each step, after the other bodies have moved, the sphere is swept along the
+//     step's motion; it stops touching the first solid it strikes, loses the velocity that
+//     went into it (friction and restitution apply), pushes a dynamic body it strikes, and
+//     the contact enters in that step. It touches what it rests against while within 2 cm,
+//     and enters the triggers it overlaps or passes through.
+//   probes: kinematic bodies with one trigger sphere and nothing else (enemy bullets). Each
+//     step the sphere is swept from the last step's placement to the current one, and every
+//     collider it overlaps or passed through touches it.
+//   Projectiles and probes do not meet each other; queries see them (probes as triggers).
+//
 // Queries (Raycast, RaycastAll, OverlapSphere) test the exact shapes, allocate nothing, and
 // see the poses as last set or stepped. Units: metres, seconds, kilograms, radians for
 // angular velocities. Axes: x right, y up, z forward.
