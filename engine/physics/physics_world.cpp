@@ -1128,6 +1128,7 @@ struct PhysicsWorld::Impl {
     btRigidBody* rb = b.rigid;
     const btScalar r = b.shapes[0].prim.radius;
     const btVector3 centre = ProjectileCentre(b);
+    if (!std::isfinite(centre.length2())) return;  // placed nowhere: waits to be placed again
     btVector3 v = rb->getLinearVelocity();
     btVector3 w = rb->getAngularVelocity();
     b.preLinear = v;
@@ -1140,6 +1141,11 @@ struct PhysicsWorld::Impl {
       w += rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
     }
     rb->clearForces();
+    if (!std::isfinite(v.length2()) || !std::isfinite(w.length2())) {
+      // A broken velocity (from a force or a setting) would send the sphere nowhere: stop it.
+      v.setZero();
+      w.setZero();
+    }
 
     // What it rested against or struck: still touching while within the hold distance.
     uint32_t kept = 0;
@@ -1230,6 +1236,7 @@ struct PhysicsWorld::Impl {
     probeFrom[i] = to;
     const btVector3 motion = to - from;
     const btScalar len = motion.length();
+    if (!std::isfinite(len)) return;  // placed nowhere
     const btVector3 d = len > btScalar(1e-9) ? motion / len : btVector3(0, 0, 0);
     btVector3 lo, hi;
     SweptBox(from, motion, r, lo, hi);
