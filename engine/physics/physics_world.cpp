@@ -270,9 +270,11 @@ struct PhysicsWorld::Impl {
     void clear() { count = 0; }
     bool empty() const { return count == 0; }
     void push_back(const btDbvtNode* n) {
-      if (count == items.size()) items.resize(items.size() * 2);
+      if (count == items.size()) [[unlikely]]
+        Grow();
       items[count++] = n;
     }
+    [[gnu::noinline]] void Grow() { items.resize(items.size() * 2); }
     const btDbvtNode* back() const { return items[count - 1]; }
     void pop_back() { --count; }
   };

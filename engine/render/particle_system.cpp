@@ -105,8 +105,9 @@ void ParticleSystem::AfterUpdateStep() {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
+  if (particles_.empty() && state_ != State::Playing) return;  // a finished burst costs nothing
   Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
-  if (!worldSpace) gravity = transform().InverseTransformDirection(gravity);
+  if (!worldSpace && gravityModifier != 0.0f) gravity = transform().InverseTransformDirection(gravity);
   // Ages and moves the particles, dropping the expired ones in the same pass (order kept).
   const Vec3 dv = gravity * dt;
   size_t kept = 0;
