@@ -97,6 +97,22 @@ class TypeBuilder {
     return *this;
   }
 
+  // A read-only property: read like a field (expectations, dumps); a file that sets it is
+  // refused with an error naming it.
+  //   .Property("CurrentHealth", &T::CurrentHealth)
+  template <class R, class C>
+  TypeBuilder& Property(const char* name, R (C::*get)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    using D = std::remove_cvref_t<R>;
+    Replace(info_.fields,
+            FieldInfo{name,
+                      [n = std::string(name)](Component&, const Json&, LoadContext& ctx) {
+                        ctx.Fail(n + " is read-only");
+                      },
+                      [get](const Component& c) { return Codec<D>::Write((static_cast<const T&>(c).*get)()); }});
+    return *this;
+  }
+
   template <class R, class C>
   TypeBuilder& Op(const char* name, R (C::*m)()) {
     static_assert(std::is_base_of_v<C, T>);

@@ -91,6 +91,7 @@ void RegisterDroneAimTypes(TypeRegistry& reg) {
       .Field("MainCamera", &P::MainCamera)
       .Field("PlayAnything", &P::PlayAnything)
       .Field("GM", &P::GM)
+      .Property("CurrentHealth", &P::CurrentHealth)
       .Op("DamageApply", &P::DamageApply)
       .Op("UpdateHealthUI", &P::UpdateHealthUI)
       .Op("RefillHealth", static_cast<void (P::*)()>(&P::RefillHealth))

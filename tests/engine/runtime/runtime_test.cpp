@@ -23,6 +23,7 @@ struct Counter : Component {
     rt().GetStatics<Statics>().launches++;
   }
   void Add(int n) { value += n; }
+  int doubled() const { return value * 2; }
 };
 
 RuntimeDef Def(const std::string& content = "") {
@@ -34,6 +35,7 @@ RuntimeDef Def(const std::string& content = "") {
         .Field("survive", &Counter::survive)
         .Field("other", &Counter::other)
         .Field("list", &Counter::list)
+        .Property("doubled", &Counter::doubled)
         .Op("Add", &Counter::Add)
         .Static("launches", &Counter::Statics::launches);
   };
@@ -107,6 +109,7 @@ TEST(Runtime, BadSceneFilesNameTheFileAndKeyAndKeepTheRunningScene) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown type \"Nope\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "fields": {"nope": 1}}]}]})", "Counter.nope"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "fields": {"value": "x"}}]}]})", "Counter.value"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "fields": {"doubled": 4}}]}]})", "doubled is read-only"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Counter", "fields": {"other": {"ref": "Missing"}}}]}]})", "Missing"},
       {R"({"objects": [{"name": "A", "colour": 3}]})", "unknown key \"colour\""},
       {R"({"objects": [{"template": "templates/none.json"}]})", "templates/none.json"},
