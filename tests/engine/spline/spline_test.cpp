@@ -22,6 +22,10 @@ TEST(Spline, QueriesAreInWorldSpaceThroughTheObjectsTransform) {
   EXPECT_NEAR(s->Length(), 20.0f, 1e-3f);
   ExpectNear(s->GetPosition(0.5f), {15, 0, 0});
   ExpectNear(s->GetTangent(0.25f), {1, 0, 0});
+  Vec3 at, along;
+  s->Sample(0.5f, at, along);
+  ExpectNear(at, {15, 0, 0});
+  ExpectNear(along, {1, 0, 0});
 
   // Moving the object or editing the points moves the path.
   s->transform().localPosition = {0, 3, 0};
