@@ -417,24 +417,16 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dire
       }
     });
   });
-  for (const Impl::ProjectileSphere& p : w.projectileSpheres) {
-    if (!((layerMask >> p.layer) & 1u)) continue;
+  w.ForEachLaneSphere(layerMask, hitTriggers, [&](const Impl::ProjectileSphere& p, const btCollisionObject* obj) {
     btScalar ht;
-    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, best, ht) || ht > best) continue;
-    best = ht;
-    hitObject = w.bodies[p.slot].object.get();
-    hitShape = 0;
-    hitNormal = (o + d * ht - p.centre) / p.radius;
-  }
-  for (const Impl::ProjectileSphere& p : w.probeSpheres) {
-    if (!hitTriggers || !((layerMask >> p.layer) & 1u)) continue;
-    btScalar ht;
-    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, best, ht) || ht > best) continue;
-    best = ht;
-    hitObject = w.bodies[p.slot].shapes[0].ghost.get();
-    hitShape = 0;
-    hitNormal = (o + d * ht - p.centre) / p.radius;
-  }
+    if (physics_detail::RaySphere(o, d, p.centre, p.radius, best, ht) && ht <= best) {
+      best = ht;
+      hitObject = obj;
+      hitShape = 0;
+      hitNormal = (o + d * ht - p.centre) / p.radius;
+    }
+    return true;
+  });
   if (!hitObject) return std::nullopt;
   return w.MakeHit(hitObject, hitShape, o, d, best, hitNormal);
 }
@@ -470,18 +462,12 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
       if (count == out.size()) tMax = out[count - 1].distance;
     });
   });
-  for (const Impl::ProjectileSphere& p : w.projectileSpheres) {
-    if (!((layerMask >> p.layer) & 1u)) continue;
+  w.ForEachLaneSphere(layerMask, hitTriggers, [&](const Impl::ProjectileSphere& p, const btCollisionObject* obj) {
     btScalar ht;
-    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, limit, ht)) continue;
-    keep(w.bodies[p.slot].object.get(), 0, ht, (o + d * ht - p.centre) / p.radius);
-  }
-  for (const Impl::ProjectileSphere& p : w.probeSpheres) {
-    if (!hitTriggers || !((layerMask >> p.layer) & 1u)) continue;
-    btScalar ht;
-    if (!physics_detail::RaySphere(o, d, p.centre, p.radius, limit, ht)) continue;
-    keep(w.bodies[p.slot].shapes[0].ghost.get(), 0, ht, (o + d * ht - p.centre) / p.radius);
-  }
+    if (physics_detail::RaySphere(o, d, p.centre, p.radius, limit, ht))
+      keep(obj, 0, ht, (o + d * ht - p.centre) / p.radius);
+    return true;
+  });
   return count;
 }
 
@@ -518,18 +504,12 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t la
       });
     }
   }
-  for (const Impl::ProjectileSphere& p : w.projectileSpheres) {
-    if (count == out.size()) break;
-    if (!((layerMask >> p.layer) & 1u)) continue;
+  w.ForEachLaneSphere(layerMask, hitTriggers, [&](const Impl::ProjectileSphere& p, const btCollisionObject* obj) {
+    if (count == out.size()) return false;
     const btScalar reach = radius + p.radius;
-    if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(w.bodies[p.slot].object.get(), 0);
-  }
-  for (const Impl::ProjectileSphere& p : w.probeSpheres) {
-    if (count == out.size()) break;
-    if (!hitTriggers || !((layerMask >> p.layer) & 1u)) continue;
-    const btScalar reach = radius + p.radius;
-    if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(w.bodies[p.slot].shapes[0].ghost.get(), 0);
-  }
+    if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(obj, 0);
+    return true;
+  });
   return count;
 }
 

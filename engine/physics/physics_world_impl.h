@@ -423,6 +423,21 @@ struct PhysicsWorld::Impl {
     spheres.pop_back();
   }
 
+  // Calls f(sphere, object) for the projectile spheres on a layer of the mask and, when
+  // triggers count, the probe spheres too: the queries' share of the bodies outside the
+  // broadphase. Returning false from f stops.
+  template <class F>
+  void ForEachLaneSphere(uint32_t layerMask, bool hitTriggers, F&& f) const {
+    for (const ProjectileSphere& p : projectileSpheres)
+      if (((layerMask >> p.layer) & 1u) && !f(p, static_cast<const btCollisionObject*>(bodies[p.slot].object.get())))
+        return;
+    if (!hitTriggers) return;
+    for (const ProjectileSphere& p : probeSpheres)
+      if (((layerMask >> p.layer) & 1u) &&
+          !f(p, static_cast<const btCollisionObject*>(bodies[p.slot].shapes[0].ghost.get())))
+        return;
+  }
+
   void AddToWorld(Body& b);
 
   void RemoveFromWorld(Body& b, bool wake);
