@@ -632,6 +632,21 @@ TEST_F(PhysicsWorldTest, ProjectileEntersAThinTriggerItCrossesWithinOneStepAndPu
   EXPECT_NEAR(world.GetLinearVelocity(crate).z, 100.0f, 5.0f);
 }
 
+TEST_F(PhysicsWorldTest, ProjectileGivenABrokenVelocityStaysWhereItIs) {
+  Static({0, -0.5f, 0}, ShapeDef::Box({}, {20, 1, 20}));
+  const BodyId shot = world.CreateBody({.type = BodyType::Dynamic,
+                                        .position = {1, 2, 3},
+                                        .shapes = {ShapeDef::Sphere({}, 0.1f)},
+                                        .useGravity = false,
+                                        .continuous = true});
+  world.SetLinearVelocity(shot, {std::nanf(""), 0, 0});
+  Run(0.1f);
+  const Vec3 p = world.GetPose(shot).position;
+  EXPECT_EQ(p, Vec3(1, 2, 3));
+  EXPECT_EQ(world.GetLinearVelocity(shot), Vec3(0.0f));
+  EXPECT_TRUE(world.Raycast({1, 10, 3}, {0, -1, 0}));
+}
+
 TEST_F(PhysicsWorldTest, QueriesSeeProjectilesByLayer) {
   ShapeDef sphere = ShapeDef::Sphere({}, 0.5f);
   sphere.userId = 9;
