@@ -3,15 +3,10 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
+#include "tests/engine/expect_near.h"
 
 namespace dovra {
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct MainCase {
   const char* what;

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
+#include "tests/engine/expect_near.h"
 
 namespace dovra {
 namespace {
@@ -19,12 +20,6 @@ const MeshDraw* FindMesh(const DrawList& d, const std::string& objectName) {
 }
 
 Vec3 PositionOf(const MeshDraw& m) { return Vec3(m.world[3]); }
-
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST(RenderSystem, DrawListHoldsOnlyActiveEnabledRenderersAtTheirWorldPoses) {
   Runtime rt;

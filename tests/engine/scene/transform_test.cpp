@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/runtime/runtime.h"
+#include "tests/engine/expect_near.h"
 
 namespace dovra {
 namespace {
@@ -12,12 +13,6 @@ namespace {
 glm::mat4 Trs(const Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
          glm::scale(glm::mat4(1.0f), t.localScale);
-}
-
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
 TEST(Transform, WorldPointsAndMatricesFollowTheWholeParentChain) {

@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/engine/expect_near.h"
+
 namespace dovra {
 namespace {
-
-void ExpectNear(const glm::vec3& got, const glm::vec3& want, float tolerance) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 const std::vector<glm::vec3> kCurvy = {
     {0, 0, 0}, {4, 0, 10}, {-6, 2, 14}, {-5, 0, 30}, {12, -1, 31}, {13, 0, 33}, {20, 5, 60}};

@@ -2,15 +2,10 @@
 
 #include "engine/runtime/runtime.h"
 #include "engine/spline/spline.h"
+#include "tests/engine/expect_near.h"
 
 namespace dovra {
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-3f);
-  EXPECT_NEAR(a.y, b.y, 1e-3f);
-  EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
 
 TEST(Spline, QueriesAreInWorldSpaceThroughTheObjectsTransform) {
   Runtime rt;
