@@ -1,8 +1,15 @@
 #include "engine/reflect/type_registry.h"
+#include "engine/runtime/runtime.h"
+#include "game/device/device_capability_manager.h"
 #include "game/game_types.h"
 
 namespace dovra {
 
-void RegisterDeviceTypes(TypeRegistry& reg) { (void)reg; }
+// DeviceCapabilityManager
+void RegisterDeviceTypes(TypeRegistry& reg) {
+  reg.Add<DeviceCapabilityManager>("DeviceCapabilityManager")
+      .Static("Tier", &DeviceCapabilityManager::Statics::Tier)
+      .Static("RamMb", &DeviceCapabilityManager::Statics::RamMb);
+}
 
 }  // namespace dovra
