@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl-dev libegl-dev libgles-dev libglvnd-dev mesa-utils libgl1-mesa-dri
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
-  fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg
+  fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg chromium
 )
 
 missing=()

@@ -1,0 +1,311 @@
+#include "bot/bot_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/drone/controller_ui_handler.h"
+#include "game/drone/drone_camera_controller.h"
+#include "game/enemies/ai_enemy_handler.h"
+#include "game/level/levels_manager.h"
+#include "game/weapons/weapon_controller.h"
+#include "game/weapons/weapon_launcher.h"
+#include "sim/scenario_steps.h"
+
+namespace dovra::bot {
+
+namespace {
+constexpr const char* kPanel = "Canvas/IntractableUI/WeaponPanel/";
+constexpr float kBulletSpeed = 250.0f;  // the gun's bullet, m/s
+constexpr int kAimFinger = 0, kFireFinger = 1, kTapFinger = 2;
+constexpr double kErrorRedraw = 1.0;    // seconds between two corrections of the aim
+
+Vec3 AimPoint(AI_EnemyHandler& h) {
+  if (const Collider* c = h.GetComponent<Collider>()) return h.transform().TransformPoint(c->center);
+  return h.transform().position();
+}
+
+DroneCameraController* AimOf(Levels_Manager* lm) {
+  return lm && lm->DronePlayer ? lm->DronePlayer->GetComponentInChildren<DroneCameraController>() : nullptr;
+}
+}  // namespace
+
+BotPlayer::BotPlayer(PlaySession& s, const SkillProfile& profile, uint32_t seed)
+    : s_(s), p_(profile), rng_(seed) {
+  fx_ = float(s_.def().screenWidth) * 0.5f;
+  fy_ = float(s_.def().screenHeight) * 0.5f;
+}
+
+float BotPlayer::Gauss() {
+  // Box-Muller on the bot's own generator, so a seed gives the same hand on every machine.
+  const float u1 = std::max(rng_.Range(0.0f, 1.0f), 1e-6f);
+  const float u2 = rng_.Range(0.0f, 1.0f);
+  return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+void BotPlayer::Changed() { changedAt_ = s_.rt().time().realtimeSinceStartup; }
+bool BotPlayer::Waited(double seconds) { return s_.rt().time().realtimeSinceStartup - changedAt_ >= seconds; }
+
+bool BotPlayer::Showing(GameObject* obj) const { return obj && obj->activeInHierarchy(); }
+bool BotPlayer::Showing(const std::string& path) const { return Showing(s_.rt().Find(path)); }
+
+bool BotPlayer::Tap(GameObject* button) {
+  if (tapping_ || !Showing(button)) return false;
+  if (const Button* b = button->GetComponent<Button>(); b && !b->interactable) return false;
+  const Rect r = s_.rt().Get<UiSystem>().ScreenRect(*button);
+  tapAt_ = (r.min + r.max) * 0.5f;
+  s_.Step({{"pointer", "down"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
+  tapping_ = true;
+  return true;
+}
+bool BotPlayer::Tap(const std::string& path) { return Tap(s_.rt().Find(path)); }
+
+bool BotPlayer::StartPlay() {
+  if (started_) return true;
+  if (tapping_) {
+    s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
+    tapping_ = false;
+    started_ = true;
+    Changed();
+    return true;
+  }
+  const std::string path = "Canvas/ObjectivePanel/TopToContinue";
+  if (!Showing(path)) {
+    Changed();
+    return false;
+  }
+  if (Waited(p_.reaction)) Tap(path);
+  return false;
+}
+
+void BotPlayer::Act() {
+  if (tapping_) {  // the tapping finger lifts one frame after it touched
+    s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
+    tapping_ = false;
+    return;
+  }
+  if (HandlePopUps()) {
+    HoldFire(false);
+    return;
+  }
+  Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
+  Look();
+  DroneCameraController* aim = AimOf(lm);
+  Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
+  if (!lm || lm->IsCompleted || !aim || !aim->cam || !ui || !ui->weapon) {
+    HoldFire(false);
+    return;
+  }
+  const Seen* target = ChooseTarget();
+  if (!target) {
+    HoldFire(false);
+    Search();
+    return;
+  }
+  if (!Waited(p_.reaction)) return;  // still taking in the new target
+  const int wanted = ChooseWeapon(*target);
+  if (wanted != ui->WeaponIndex) {
+    HoldFire(false);
+    if (SelectWeapon(wanted)) return;
+  }
+  if (WeaponLauncher* weapon = ui->weapon->GetCurrentWeapon()) AimAt(*target, *weapon);
+}
+
+void BotPlayer::Release() {
+  HoldFire(false);
+  if (aiming_) s_.Step({{"pointer", "up"}, {"id", kAimFinger}, {"x", fx_}, {"y", fy_}});
+  aiming_ = false;
+  if (tapping_) s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
+  tapping_ = false;
+}
+
+// Offers that interrupt play: the ammunition pop-up, the health refill button, the
+// not-enough-coins panel and an advertisement being watched.
+bool BotPlayer::HandlePopUps() {
+  if (popUp_ == "ad") {
+    if (!Waited(p_.reaction + 1.0)) return true;  // watching
+    bool answered = false;
+    for (const char* action : {"reward", "close"}) {
+      try {
+        s_.Step({{"ad", action}});
+        answered = true;
+      } catch (const BadScenario&) {
+      }
+    }
+    (void)answered;
+    popUp_.clear();
+    Changed();
+    return true;
+  }
+  const char* kNotCash = "Canvas/NotCashPanel/CloseButton";
+  const char* kAmmo = "Canvas/AmmoRefillPopUp";
+  const char* kHealth = "Canvas/HUD/HealthRefillAdButton";
+  std::string showing = Showing(kNotCash) ? kNotCash : Showing(kAmmo) ? kAmmo : "";
+  if (showing.empty() && p_.takesRefills && Showing(kHealth)) showing = kHealth;
+  if (showing.empty()) {
+    if (!popUp_.empty()) Changed();
+    popUp_.clear();
+    return false;
+  }
+  if (popUp_ != showing) {
+    popUp_ = showing;
+    Changed();
+  }
+  if (!Waited(p_.reaction)) return true;
+  if (showing == kNotCash) {
+    Tap(kNotCash);
+  } else if (showing == kAmmo) {
+    if (!p_.takesRefills) {
+      Tap(std::string(kAmmo) + "/CancelButton");
+    } else if (Tap(std::string(kAmmo) + "/AdButton")) {
+      ++ammoRefills;
+      popUp_ = "ad";
+      Changed();
+    }
+  } else if (Tap(kHealth)) {
+    ++healthRefills;
+    popUp_ = "ad";
+    Changed();
+  }
+  return true;
+}
+
+// The enemies of the level being played as the drone's camera shows them.
+void BotPlayer::Look() {
+  Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
+  if (lm && lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size())
+    if (GameObject* root = lm->Levels[size_t(lm->curLevel)].get()) {
+      std::vector<AI_EnemyHandler*> all;
+      root->GetComponentsInChildren(all, true);
+      for (AI_EnemyHandler* h : all)
+        if (std::none_of(seen_.begin(), seen_.end(), [h](const Seen& t) { return t.handler.get() == h; }))
+          seen_.push_back(Seen{h});
+    }
+  std::erase_if(seen_, [](const Seen& t) { return !t.handler; });
+  for (Seen& t : seen_) {
+    const Vec3 p = AimPoint(*t.handler.get());
+    if (t.placed) t.velocity = (p - t.point) / float(PlaySession::kFrame);
+    t.point = p;
+    t.placed = true;
+  }
+}
+
+const BotPlayer::Seen* BotPlayer::ChooseTarget() {
+  DroneCameraController* aim = AimOf(Levels_Manager::Instance(s_.rt()));
+  Camera* cam = aim ? aim->MainCamera.get() : nullptr;
+  if (!cam) return nullptr;
+  const float w = float(s_.def().screenWidth), h = float(s_.def().screenHeight);
+  const Seen* best = nullptr;
+  float bestD = 1e30f;
+  for (const Seen& t : seen_) {
+    AI_EnemyHandler* e = t.handler.get();
+    if (e->IsKilled || !e->gameObject().activeInHierarchy()) continue;
+    const Vec3 sp = cam->WorldToScreenPoint(t.point);
+    if (sp.z <= 0.0f || sp.x < 0.0f || sp.x > w || sp.y < 0.0f || sp.y > h) continue;  // off screen
+    if (e == target_.get()) return &t;  // keeps its target while it shows
+    const float d = std::hypot(sp.x - w * 0.5f, sp.y - h * 0.5f);
+    if (d < bestD) bestD = d, best = &t;
+  }
+  if (best) {
+    target_ = best->handler;
+    errorDrawnAt_ = -1e9;
+    Changed();
+  }
+  return best;
+}
+
+int BotPlayer::ChooseWeapon(const Seen& target) const {
+  if (p_.weapons == WeaponChoice::GunOnly) return 0;
+  Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
+  auto usable = [&](int i) {
+    if (!ui || size_t(i) >= ui->WeaponButton.size() || size_t(i) >= ui->weapon->WeaponLists.size()) return false;
+    if (size_t(i) < ui->WeaponLock.size() && Showing(ui->WeaponLock[size_t(i)].get())) return false;
+    const WeaponLauncher* l = ui->weapon->WeaponLists[size_t(i)].get();
+    return l && (l->InfinityAmmo || l->Ammo > 0);
+  };
+  if (target.handler->IsVehicle && usable(2)) return 2;
+  int near = 0;
+  for (const Seen& t : seen_)
+    if (!t.handler->IsKilled && glm::distance(t.point, target.point) < 8.0f) ++near;
+  if (near >= 3 && usable(1)) return 1;
+  return 0;
+}
+
+bool BotPlayer::SelectWeapon(int index) {
+  if (!Tap(std::string(kPanel) + "WeaponButton" + std::to_string(index))) return false;
+  ++weaponSwitches;
+  return true;
+}
+
+void BotPlayer::AimAt(const Seen& target, WeaponLauncher& weapon) {
+  const double now = s_.rt().time().realtimeSinceStartup;
+  if (now - errorDrawnAt_ >= kErrorRedraw) {
+    aimError_ = Vec2(Gauss(), Gauss()) * p_.aimError;
+    errorDrawnAt_ = now;
+  }
+  DroneCameraController* aim = AimOf(Levels_Manager::Instance(s_.rt()));
+  const Vec3 from = weapon.transform().position();
+  const float dist = glm::length(target.point - from);
+  const bool gun = weapon.Weapontype == WeaponType::MiniGun;
+  const Vec3 aimAt = target.point + (p_.leadsTargets && gun ? target.velocity * (dist / kBulletSpeed) : Vec3(0.0f));
+  if (glm::length(aimAt - from) < 1e-3f) return;
+  const Vec3 dir = glm::normalize(aimAt - from);
+
+  // The rig turns in its parent's frame: tilt about its right axis (positive down), then heading.
+  Transform* parent = aim->cam->transform().parent();
+  const Vec3 local = parent ? parent->InverseTransformDirection(dir) : dir;
+  const float tilt = glm::degrees(std::asin(std::clamp(-local.y, -1.0f, 1.0f))) + aimError_.y;
+  const float heading = glm::degrees(std::atan2(local.x, local.z)) + aimError_.x;
+  const float dx = DeltaAngle(aim->currentYRotation, heading) / aim->rotationSpeed;
+  const float dy = -(tilt - aim->currentXRotation) / aim->rotationSpeed;
+  Swipe(std::clamp(dx, -p_.maxSwipe, p_.maxSwipe), std::clamp(dy, -p_.maxSwipe, p_.maxSwipe));
+
+  // Where the bot believes the target is: the aim point seen through its aim error.
+  const Quat err = glm::angleAxis(glm::radians(aimError_.x), Vec3(0, 1, 0)) *
+                   glm::angleAxis(glm::radians(-aimError_.y), glm::normalize(glm::cross(Vec3(0, 1, 0), dir) + Vec3(1e-6f)));
+  const Vec3 believed = from + (err * dir) * dist;
+  const Vec3 f = weapon.transform().forward();
+  const Vec3 to = believed - from;
+  const bool onTarget = glm::dot(to, f) > 0.0f && glm::length(to - f * glm::dot(to, f)) < p_.fireTolerance;
+  if (gun) {
+    HoldFire(onTarget);
+  } else if (onTarget && now - lastLaunch_ >= std::max(0.6, double(weapon.FireRate) * 2.0)) {
+    if (Tap(std::string(kPanel) + "LaunchButton")) lastLaunch_ = now;
+  }
+}
+
+void BotPlayer::Search() { Swipe(p_.maxSwipe * 0.5f, 0.0f); }
+
+void BotPlayer::Swipe(float dx, float dy) {
+  if (std::abs(dx) < 0.01f && std::abs(dy) < 0.01f) return;
+  const float cx = float(s_.def().screenWidth) * 0.5f, cy = float(s_.def().screenHeight) * 0.5f;
+  if (aiming_ && (std::abs(fx_ + dx - cx) > 300.0f || std::abs(fy_ + dy - cy) > 200.0f)) {
+    s_.Step({{"pointer", "up"}, {"id", kAimFinger}, {"x", fx_}, {"y", fy_}});
+    aiming_ = false;
+  }
+  if (!aiming_) {
+    fx_ = cx, fy_ = cy;
+    s_.Step({{"pointer", "down"}, {"id", kAimFinger}, {"x", fx_}, {"y", fy_}});
+    aiming_ = true;
+  }
+  fx_ += dx, fy_ += dy;
+  s_.Step({{"pointer", "drag"}, {"id", kAimFinger}, {"x", fx_}, {"y", fy_}});
+}
+
+void BotPlayer::HoldFire(bool on) {
+  if (on == firing_) return;
+  GameObject* button = s_.rt().Find(std::string(kPanel) + "FireButton");
+  if (on && !Showing(button)) return;
+  Vec2 c(0.0f);
+  if (button) {
+    const Rect r = s_.rt().Get<UiSystem>().ScreenRect(*button);
+    c = (r.min + r.max) * 0.5f;
+  }
+  s_.Step({{"pointer", on ? "down" : "up"}, {"id", kFireFinger}, {"x", c.x}, {"y", c.y}});
+  firing_ = on;
+}
+
+}  // namespace dovra::bot

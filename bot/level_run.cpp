@@ -1,0 +1,219 @@
+#include "bot/level_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "bot/bot_player.h"
+#include "bot/play_session.h"
+#include "game/drone/controller_ui_handler.h"
+#include "game/drone/player_health.h"
+#include "game/enemies/ai_enemy_handler.h"
+#include "game/level/game_manager.h"
+#include "game/level/game_timer.h"
+#include "game/level/levels_manager.h"
+#include "game/weapons/damage_manager.h"
+#include "game/weapons/weapon_controller.h"
+#include "game/weapons/weapon_launcher.h"
+
+namespace dovra::bot {
+
+namespace {
+
+double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+int KindOf(const AI_EnemyHandler& h) {
+  if (h.IsVehicle) return h.gameObject().name.rfind("Tank", 0) == 0 ? 2 : 1;
+  return 0;
+}
+
+// What the report counts, read from the game each frame.
+class Tally {
+ public:
+  explicit Tally(PlaySession& s) : s_(s) {}
+
+  void Frame(LevelResult& r) {
+    Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
+    if (!lm) return;
+    const double now = s_.rt().time().time;
+    if (Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt()); ui && ui->weapon) {
+      const auto& list = ui->weapon->WeaponLists;
+      ammo_.resize(list.size(), -1);
+      for (size_t i = 0; i < list.size(); ++i) {
+        const WeaponLauncher* l = list[i].get();
+        if (!l) continue;
+        const int kind = int(l->Weapontype);
+        if (ammo_[i] >= 0 && l->Ammo < ammo_[i]) {
+          r.rounds[size_t(kind)] += ammo_[i] - l->Ammo;
+          lastKind_ = kind, lastFired_ = now;
+        }
+        ammo_[i] = l->Ammo;
+      }
+    }
+    if (lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size())
+      if (GameObject* root = lm->Levels[size_t(lm->curLevel)].get()) {
+        std::vector<DamageManager*> all;
+        root->GetComponentsInChildren(all, true);
+        for (DamageManager* d : all) {
+          auto it = std::find_if(book_.begin(), book_.end(), [d](const Entry& e) { return e.receiver.get() == d; });
+          if (it == book_.end()) {
+            AI_EnemyHandler* h = d->GetComponent<AI_EnemyHandler>();
+            book_.push_back(Entry{d, h, h ? KindOf(*h) : 3, d->HP, false});
+            continue;
+          }
+          if (d->HP < it->hp) {
+            const int ui = Controller_UI_Handler::Instance(s_.rt()) ? Selected() : 0;
+            r.hits[size_t(now - lastFired_ < 4.0 ? lastKind_ : ui)] += 1;
+          }
+          it->hp = d->HP;
+        }
+      }
+    for (Entry& e : book_) {
+      const bool dead = e.handler ? e.handler->IsKilled : (e.receiver && e.receiver->HP <= 0) || !e.receiver;
+      if (dead && !e.dead) {
+        e.dead = true;
+        r.killsByKind[size_t(e.kind)] += 1;
+      }
+    }
+    r.enemies = int(book_.size());
+    if (lm->DronePlayer)
+      if (PlayerHealth* h = lm->DronePlayer->GetComponent<PlayerHealth>()) {
+        if (health_ >= 0 && h->health < health_) r.damageTaken += health_ - h->health;
+        health_ = h->health;
+        r.healthLeft = std::max(0, h->health);
+        r.maxHealth = h->maxHealth;
+      }
+  }
+
+ private:
+  struct Entry {
+    Ref<DamageManager> receiver;
+    Ref<AI_EnemyHandler> handler;
+    int kind;
+    int hp;
+    bool dead;
+  };
+  int Selected() const {
+    Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
+    const WeaponLauncher* l = ui && ui->weapon ? ui->weapon->GetCurrentWeapon() : nullptr;
+    return l ? int(l->Weapontype) : 0;
+  }
+  PlaySession& s_;
+  std::vector<int> ammo_;
+  std::vector<Entry> book_;
+  int lastKind_ = 0;
+  double lastFired_ = -1e9;
+  int health_ = -1;
+};
+
+GameTimer* TimerOf(Levels_Manager* lm) {
+  if (!lm || lm->curLevel < 0 || size_t(lm->curLevel) >= lm->Levels.size()) return nullptr;
+  GameObject* root = lm->Levels[size_t(lm->curLevel)].get();
+  return root ? root->GetComponent<GameTimer>() : nullptr;
+}
+
+}  // namespace
+
+double LevelResult::Difficulty() const {
+  if (maxHealth <= 0 || timeToEnd <= 0.0) return 0.0;
+  return 100.0 * double(damageTaken) / double(maxHealth) / (timeToEnd / 60.0);
+}
+
+Json LevelResult::ToJson() const {
+  Json weapons = Json::object();
+  for (size_t i = 0; i < kWeaponNames.size(); ++i) {
+    Json w = {{"rounds", rounds[i]}, {"hits", hits[i]}};
+    w["accuracy"] = rounds[i] > 0 ? Json(Round3(double(hits[i]) / double(rounds[i]))) : Json();
+    weapons[kWeaponNames[i]] = w;
+  }
+  Json kinds = Json::object();
+  for (size_t i = 0; i < kEnemyKinds.size(); ++i) kinds[kEnemyKinds[i]] = killsByKind[i];
+  return {{"mode", mode},
+          {"level", level},
+          {"won", won},
+          {"outcome", outcome},
+          {"time_to_end_s", Round3(timeToEnd)},
+          {"time_limit_s", Round3(timeLimit)},
+          {"kill_target", killTarget},
+          {"kills", kills},
+          {"enemies", enemies},
+          {"kills_by_kind", kinds},
+          {"health_left", healthLeft},
+          {"max_health", maxHealth},
+          {"health_left_pct", maxHealth > 0 ? Round3(100.0 * healthLeft / maxHealth) : 0.0},
+          {"damage_taken", damageTaken},
+          {"difficulty", Round3(Difficulty())},
+          {"weapons", weapons},
+          {"ammo_refills", ammoRefills},
+          {"health_refills", healthRefills},
+          {"coins_earned", coinsEarned}};
+}
+
+LevelResult PlayLevel(const RunDef& def) {
+  LevelResult r;
+  r.mode = def.mode, r.level = def.level;
+  SessionDef sd;
+  sd.mode = def.mode, sd.level = def.level, sd.seed = def.seed, sd.services = def.services;
+  // The tutorial and the drone showcase have been seen: the bot plays the level itself.
+  sd.prefs = {{"CompletedTutorial", 1}, {"DroneShow", 1}};
+  PlaySession s(sd);
+  if (!s.loaded()) {
+    r.outcome = "unfinished";
+    return r;
+  }
+  BotPlayer bot(s, *def.profile, def.seed * 7919u + 17u);
+  const int coinsBefore = s.rt().prefs().GetInt("CoinSave", 0);
+
+  // Up to the tap-to-continue (the loading cover and the objective).
+  for (int i = 0; i < 60 * 30 && !bot.StartPlay(); ++i) s.Frame();
+  Levels_Manager* lm = Levels_Manager::Instance(s.rt());
+  if (!lm) {
+    r.outcome = "unfinished";
+    return r;
+  }
+  if (const LevelObject* lo = lm->CurrentLevelObject()) r.killTarget = lo->EnemyCounter;
+  GameTimer* timer = TimerOf(lm);
+  r.timeLimit = timer ? timer->seconds : 0.0;
+
+  // The level ends with the controller's end notification (a win, a death or the timer).
+  GameManager* gm = GameManager::Instance(s.rt());
+  bool ended = false;
+  const int token = gm ? gm->OnEndGameEvent.Subscribe([&ended](Component*, const EventArgs&) { ended = true; }) : -1;
+  Tally tally(s);
+  const double start = s.rt().time().time;
+  const long maxFrames = std::lround(def.maxPlaySeconds / PlaySession::kFrame);
+  for (long i = 0; i < maxFrames && !ended && !lm->IsCompleted; ++i) {
+    bot.Act();
+    s.Frame();
+    tally.Frame(r);
+  }
+  r.timeToEnd = s.rt().time().time - start;
+  bot.Release();
+  r.ammoRefills = bot.ammoRefills, r.healthRefills = bot.healthRefills;
+  r.kills = lm->EnemyCount;
+  if (gm) gm->OnEndGameEvent.Unsubscribe(token);
+  if (!ended && !lm->IsCompleted) {
+    r.outcome = "unfinished";
+    r.simulatedSeconds = s.rt().time().realtimeSinceStartup;
+    return r;
+  }
+
+  // The end panel, and the reward paid with it.
+  auto showing = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+  bool panel = false;
+  for (int i = 0; i < 60 * 15 && !panel; ++i) {
+    s.Frame();
+    tally.Frame(r);
+    panel = gm && (showing(gm->CompletedPanel) || showing(gm->FailedPanel));
+  }
+  for (int i = 0; i < 60; ++i) s.Frame();
+  r.won = gm && showing(gm->CompletedPanel);
+  if (!panel) r.outcome = "stuck";
+  else if (r.won) r.outcome = "won";
+  else r.outcome = (timer && timer->seconds <= 0.0f) ? "timer" : "health";
+  r.coinsEarned = s.rt().prefs().GetInt("CoinSave", 0) - coinsBefore;
+  r.simulatedSeconds = s.rt().time().realtimeSinceStartup;
+  return r;
+}
+
+}  // namespace dovra::bot

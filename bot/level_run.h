@@ -1,0 +1,49 @@
+#pragma once
+// One level played by the bot from its start to its end panel, and what the report says of it.
+// The bot plays only through what a player sees; the figures of the report (shots, hits,
+// health, kills per kind) are read from the game by the run itself.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "bot/skill_profile.h"
+#include "engine/reflect/codec.h"
+
+namespace dovra::bot {
+
+// Weapon kinds of the report: the gun, bombs (also the cluster bombs) and rockets (also the salvo).
+inline constexpr std::array<const char*, 3> kWeaponNames = {"gun", "bombs", "rockets"};
+// Enemy kinds of the report.
+inline constexpr std::array<const char*, 4> kEnemyKinds = {"soldier", "armoured_car", "tank", "structure"};
+
+struct LevelResult {
+  int mode = 0, level = 0;
+  bool won = false;
+  std::string outcome;          // "won", "health", "timer", "stuck" (no end panel), "unfinished"
+  double timeToEnd = 0.0;       // game seconds from the tap-to-continue to the level's end
+  double timeLimit = 0.0;       // the level timer's length, seconds
+  int killTarget = 0, kills = 0, enemies = 0;
+  std::array<int, kEnemyKinds.size()> killsByKind{};
+  int healthLeft = 0, maxHealth = 0;  // the player's drone at the end
+  int damageTaken = 0;
+  std::array<int, kWeaponNames.size()> rounds{}, hits{};
+  int ammoRefills = 0, healthRefills = 0;
+  int coinsEarned = 0;          // change of "CoinSave" from the start to the end panel
+  double simulatedSeconds = 0;  // the whole run, boot included (not in the report)
+
+  // Health lost (percent of the maximum) per minute of play: the level's difficulty.
+  double Difficulty() const;
+  Json ToJson() const;
+};
+
+struct RunDef {
+  int mode = 0, level = 0;
+  uint32_t seed = 1;
+  const SkillProfile* profile = nullptr;
+  Json services;                  // a scenario's "services" (remote values); null: shipped defaults
+  double maxPlaySeconds = 300.0;  // gives up after this much play
+};
+
+LevelResult PlayLevel(const RunDef& def);
+
+}  // namespace dovra::bot
