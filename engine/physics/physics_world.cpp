@@ -504,7 +504,7 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t la
       });
     }
   }
-  w.ForEachLaneSphere(layerMask, hitTriggers, [&](const Impl::ProjectileSphere& p, const btCollisionObject* obj) {
+  w.ForEachLaneSphereNear(c, radius, layerMask, hitTriggers, [&](const Impl::ProjectileSphere& p, const btCollisionObject* obj) {
     if (count == out.size()) return false;
     const btScalar reach = radius + p.radius;
     if ((p.centre - c).length2() <= reach * reach) out[count++] = w.Ref(obj, 0);

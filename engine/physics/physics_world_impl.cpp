@@ -278,10 +278,10 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& b, bool wake) {
   if (b.probe) {
     probeFrom[b.laneIndex] = probeFrom.back();
     probeFrom.pop_back();
-    LaneRemove(probes, probeSpheres, b.laneIndex);
+    LaneRemove(probes, probeSpheres, probeGrid, b.laneIndex);
     b.probe = false;
   } else if (b.projectile) {
-    LaneRemove(projectiles, projectileSpheres, b.laneIndex);
+    LaneRemove(projectiles, projectileSpheres, projectileGrid, b.laneIndex);
     b.projectile = false;
     b.holdCount = 0;
   } else if (b.mainInWorld) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -296,12 +297,24 @@ struct PhysicsWorld::Impl {
     btScalar radius = 0;
     uint32_t slot = 0;
     uint32_t layer = 0;
+    int64_t cell = 0;     // its cell of the lane's grid
+    bool inGrid = false;  // false while placed nowhere (not finite)
   };
   std::vector<uint32_t> projectiles;
   std::vector<ProjectileSphere> projectileSpheres;
   std::vector<uint32_t> probes;
   std::vector<ProjectileSphere> probeSpheres;
   std::vector<btVector3> probeFrom;  // each probe's centre at the end of the last step
+  // Where the lane spheres stand, by columns of the ground (cells of x and z), for the overlap
+  // queries: each sphere moves between cells as it is synchronised, so a query visits only
+  // the cells its reach covers.
+  struct LaneGrid {
+    static constexpr btScalar kCell = 16;                          // metres
+    std::unordered_map<int64_t, std::vector<uint32_t>> cells;     // cell key → body slots
+    btScalar maxRadius = 0;                                       // of every sphere placed so far
+  };
+  LaneGrid projectileGrid, probeGrid;
+  mutable std::vector<uint32_t> laneHits;  // scratch of ForEachLaneSphereNear
   struct TriggerCrossing {
     const btCollisionObject* ghost;
     btScalar t;
@@ -400,6 +413,7 @@ struct PhysicsWorld::Impl {
     s.centre = ProjectileCentre(b);
     s.radius = b.shapes[0].prim.radius;
     s.layer = b.layer;
+    GridPlace(projectileGrid, s);
   }
 
   bool QualifiesAsProbe(const Body& b) const {
@@ -412,10 +426,12 @@ struct PhysicsWorld::Impl {
     s.centre = b.shapes[0].ghost->getWorldTransform().getOrigin();
     s.radius = b.shapes[0].prim.radius;
     s.layer = b.layer;
+    GridPlace(probeGrid, s);
   }
 
   // Swap-removes entry i of a lane's parallel lists.
-  void LaneRemove(std::vector<uint32_t>& slots, std::vector<ProjectileSphere>& spheres, uint32_t i) {
+  void LaneRemove(std::vector<uint32_t>& slots, std::vector<ProjectileSphere>& spheres, LaneGrid& grid, uint32_t i) {
+    GridErase(grid, spheres[i]);
     slots[i] = slots.back();
     spheres[i] = spheres.back();
     bodies[slots[i]].laneIndex = i;
@@ -436,6 +452,72 @@ struct PhysicsWorld::Impl {
       if (((layerMask >> p.layer) & 1u) &&
           !f(p, static_cast<const btCollisionObject*>(bodies[p.slot].shapes[0].ghost.get())))
         return;
+  }
+
+  static bool LaneCell(btScalar v, int32_t& cell) {
+    if (!std::isfinite(v)) return false;
+    cell = static_cast<int32_t>(std::clamp<btScalar>(std::floor(v / LaneGrid::kCell), -1e9f, 1e9f));
+    return true;
+  }
+  static int64_t LaneKey(int32_t x, int32_t z) {
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z));
+  }
+  static void GridErase(LaneGrid& g, ProjectileSphere& s) {
+    if (!s.inGrid) return;
+    std::vector<uint32_t>& v = g.cells[s.cell];
+    auto it = std::find(v.begin(), v.end(), s.slot);
+    if (it != v.end()) {
+      *it = v.back();
+      v.pop_back();
+    }
+    s.inGrid = false;
+  }
+  static void GridPlace(LaneGrid& g, ProjectileSphere& s) {
+    int32_t x, z;
+    if (!LaneCell(s.centre.x(), x) || !LaneCell(s.centre.z(), z)) {  // placed nowhere
+      GridErase(g, s);
+      return;
+    }
+    const int64_t key = LaneKey(x, z);
+    if (s.inGrid && s.cell == key) return;
+    GridErase(g, s);
+    g.cells[key].push_back(s.slot);
+    s.cell = key;
+    s.inGrid = true;
+    g.maxRadius = std::max(g.maxRadius, s.radius);
+  }
+
+  // As ForEachLaneSphere, for the spheres whose column may meet the sphere of `reach` around
+  // `c`; in the same order (lane order), so a query gives the same answer as the full walk.
+  template <class F>
+  void ForEachLaneSphereNear(const btVector3& c, btScalar reach, uint32_t layerMask, bool hitTriggers, F&& f) const {
+    auto lane = [&](const LaneGrid& g, const std::vector<ProjectileSphere>& spheres, bool probe) {
+      const btScalar r = reach + g.maxRadius;
+      int32_t x0, x1, z0, z1;
+      laneHits.clear();
+      if (LaneCell(c.x() - r, x0) && LaneCell(c.x() + r, x1) && LaneCell(c.z() - r, z0) && LaneCell(c.z() + r, z1) &&
+          (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1) <= 64) {
+        for (int32_t x = x0; x <= x1; ++x)
+          for (int32_t z = z0; z <= z1; ++z) {
+            auto it = g.cells.find(LaneKey(x, z));
+            if (it == g.cells.end()) continue;
+            for (const uint32_t slot : it->second) laneHits.push_back(bodies[slot].laneIndex);
+          }
+        std::sort(laneHits.begin(), laneHits.end());
+      } else {
+        for (uint32_t i = 0; i < spheres.size(); ++i) laneHits.push_back(i);  // a query wider than the grid's reach
+      }
+      for (const uint32_t i : laneHits) {
+        const ProjectileSphere& p = spheres[i];
+        if (!((layerMask >> p.layer) & 1u)) continue;
+        const btCollisionObject* obj = probe ? static_cast<const btCollisionObject*>(bodies[p.slot].shapes[0].ghost.get())
+                                             : static_cast<const btCollisionObject*>(bodies[p.slot].object.get());
+        if (!f(p, obj)) return false;
+      }
+      return true;
+    };
+    if (!lane(projectileGrid, projectileSpheres, false) || !hitTriggers) return;
+    lane(probeGrid, probeSpheres, true);
   }
 
   void AddToWorld(Body& b);

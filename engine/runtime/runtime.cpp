@@ -28,13 +28,18 @@ Runtime::Runtime(RuntimeDef def)
 
 Runtime::~Runtime() {
   // Orderly shutdown: every object is disabled and destroyed before the modules go.
-  for (auto& o : objects_) o->destroyPending_ = true;
-  while (!objects_.empty()) {
-    GameObject* root = nullptr;
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-      if (!(*it)->transform().parent()) root = it->get();
-    if (!root) root = objects_.back().get();
-    DestroyNow(root);
+  // Roots go from the last created to the first, each with its tree; a destruction step that
+  // creates objects only brings another round.
+  while (ObjectCount() > 0) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+      if (o) {
+        o->destroyPending_ = true;
+        if (!o->transform().parent()) roots.push_back(o.get());
+      }
+    if (roots.empty()) roots.push_back(objects_.back().get());  // never without a root, but never stuck
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(*it);
+    CompactObjects();
   }
   delayedCalls_.clear();
   hooks_.clear();
@@ -178,6 +183,7 @@ void Runtime::RunPendingStarts() {
 void Runtime::AddDelayedCall(Component* owner, const MemberKey& key, std::function<void()> fn, double delay,
                              double interval, bool realtime) {
   auto d = std::make_unique<DelayedCall>();
+  owner->scheduledCalls_ = true;
   d->owner = owner;
   d->life = owner->weak_from_this();
   d->key = key;
@@ -189,6 +195,7 @@ void Runtime::AddDelayedCall(Component* owner, const MemberKey& key, std::functi
 }
 
 void Runtime::CancelDelayedCalls(const Component* owner, const MemberKey* key) {
+  if (owner && !owner->scheduledCalls_) return;
   for (auto& d : delayedCalls_)
     if (d->owner == owner && (!key || d->key == *key)) d->cancelled = true;
 }
@@ -239,6 +246,7 @@ void Runtime::Adopt(std::vector<std::shared_ptr<GameObject>>& built, Transform* 
       roots.push_back(o.get());
       o->sceneId_ = sceneId;
     }
+    o->slot_ = objects_.size();
     objects_.push_back(o);
   }
   for (auto& o : built) o->live_ = true;
@@ -321,8 +329,9 @@ void Runtime::ProcessDestruction() {
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& o : objs)
-      if (o) DestroyNow(o.get());
+      if (o) DestroyTree(o.get());
   }
+  CompactObjects();
 }
 
 void Runtime::DestroyComponentNow(Component* c) {
@@ -340,6 +349,14 @@ void Runtime::DestroyComponentNow(Component* c) {
 }
 
 void Runtime::DestroyNow(GameObject* obj) {
+  DestroyTree(obj);
+  CompactObjects();
+}
+
+// Runs the destruction steps of an object's subtree and marks it for CompactObjects, which
+// takes a whole batch of destroyed objects out of the object list in one pass.
+void Runtime::DestroyTree(GameObject* obj) {
+  if (obj->erased_) return;
   std::vector<GameObject*> subtree;
   std::function<void(GameObject*)> collect = [&](GameObject* g) {
     subtree.push_back(g);
@@ -362,16 +379,35 @@ void Runtime::DestroyNow(GameObject* obj) {
     }
   if (Transform* p = obj->transform_.parent_) std::erase(p->children_, &obj->transform_);
   obj->transform_.parent_ = nullptr;
-  std::set<GameObject*> dead(subtree.begin(), subtree.end());
-  std::vector<std::shared_ptr<GameObject>> keep;  // released after the erase
-  std::erase_if(objects_, [&](const std::shared_ptr<GameObject>& o) {
-    if (dead.count(o.get())) {
-      keep.push_back(o);
-      return true;
+  // Out of the object list at once (its slot becomes a hole); released with the batch.
+  for (GameObject* g : subtree)
+    if (!g->erased_) {
+      g->erased_ = true;
+      released_.push_back(std::move(objects_[g->slot_]));
+      ++holes_;
     }
-    return false;
-  });
-  for (auto& g : keep) g->transform_.children_.clear();
+}
+
+// Releases the objects destroyed since the last call (references to them read empty from here
+// on) and closes the list's holes once they are a quarter of it, so that a frame's destructions
+// cost what they destroy, not the size of the scene.
+void Runtime::CompactObjects() {
+  if (!released_.empty()) {
+    std::vector<std::shared_ptr<GameObject>> gone;
+    gone.swap(released_);
+    for (auto& g : gone) g->transform_.children_.clear();
+    gone.clear();  // may run destructors that destroy more; they land in released_ again
+  }
+  if (holes_ == 0 || holes_ * 4 < objects_.size()) return;
+  size_t w = 0;
+  for (size_t r = 0; r < objects_.size(); ++r)
+    if (objects_[r]) {
+      objects_[r]->slot_ = w;
+      if (w != r) objects_[w] = std::move(objects_[r]);
+      ++w;
+    }
+  objects_.resize(w);
+  holes_ = 0;
 }
 
 GameObject* Runtime::Find(const std::string& path) const {
@@ -380,7 +416,7 @@ GameObject* Runtime::Find(const std::string& path) const {
   for (int pass = 0; pass < 2; ++pass) {
     const int want = pass == 0 ? sceneId_ : 0;
     for (auto& o : objects_) {
-      if (o->transform().parent() || o->sceneId_ != want || o->name != first || o->destroyPending_) continue;
+      if (!o || o->transform().parent() || o->sceneId_ != want || o->name != first || o->destroyPending_) continue;
       if (slash == std::string::npos) return o.get();
       if (Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
     }
@@ -391,7 +427,7 @@ GameObject* Runtime::Find(const std::string& path) const {
 std::vector<GameObject*> Runtime::Roots() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->transform().parent() && !o->destroyPending_) out.push_back(o.get());
+    if (o && !o->transform().parent() && !o->destroyPending_) out.push_back(o.get());
   return out;
 }
 
@@ -458,8 +494,8 @@ bool Runtime::ReplaceScene(const std::string& path, const std::string& fallbackN
   // Tear down the running scene (its objects, not the surviving ones).
   std::vector<GameObject*> old;
   for (auto& o : objects_)
-    if (!o->transform().parent() && o->sceneId_ != 0) old.push_back(o.get());
-  for (GameObject* o : old) DestroyNow(o);
+    if (o && !o->transform().parent() && o->sceneId_ != 0) old.push_back(o.get());
+  for (GameObject* o : old) DestroyTree(o);
   ProcessDestruction();
   sceneId_ = nextSceneId_++;
   sceneName_ = name;

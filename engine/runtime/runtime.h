@@ -116,7 +116,7 @@ class Runtime {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.size() - holes_; }
 
   // --- scenes ---
   // Starts loading content/scenes/NAME.json; it completes at the end of the frame. A name with
@@ -164,6 +164,8 @@ class Runtime {
   std::vector<std::shared_ptr<GameObject>> BuildObjects(const Json& defs, LoadContext& ctx);
   void Adopt(std::vector<std::shared_ptr<GameObject>>& built, Transform* parent, int sceneId);
   void DestroyNow(GameObject* obj);
+  void DestroyTree(GameObject* obj);
+  void CompactObjects();
   void DestroyComponentNow(Component* c);
   bool ReplaceScene(const std::string& path, const std::string& fallbackName);
 
@@ -189,7 +191,11 @@ class Runtime {
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
 
+  // Objects in order of creation; a destroyed object leaves a hole (null) until CompactObjects
+  // closes them. Each object knows its slot.
   std::vector<std::shared_ptr<GameObject>> objects_;
+  size_t holes_ = 0;
+  std::vector<std::shared_ptr<GameObject>> released_;  // destroyed, released by CompactObjects
   std::vector<Component*> lists_[4];
   bool listHoles_[4] = {false, false, false, false};
   std::vector<Ref<Component>> pendingStarts_;
@@ -252,7 +258,7 @@ M* Runtime::TryGet() const {
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
   for (auto& o : objects_) {
-    if (!o->live_ || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (!o || !o->live_ || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
     if (T* t = o->GetComponent<T>()) return t;
   }
   return nullptr;
@@ -262,7 +268,7 @@ template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (auto& o : objects_) {
-    if (!o->live_ || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (!o || !o->live_ || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
     for (T* t : o->GetComponents<T>()) out.push_back(t);
   }
   return out;

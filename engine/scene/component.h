@@ -141,7 +141,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroying_ = false;
   unsigned updateMask_ = 0;     // which per-frame steps the type overrides
   int listIndex_[4] = {-1, -1, -1, -1};
-  uint32_t liveSequences_ = 0;  // started sequences neither finished nor stopped
+  std::vector<uint64_t> liveSequences_;  // ids of started sequences neither finished nor stopped
+  bool scheduledCalls_ = false; // has had a delayed call (destruction then cancels its calls)
 };
 
 // Bits of Component::updateMask_.

@@ -43,8 +43,7 @@ uint64_t CoroutineScheduler::Start(Component* owner, Co co) {
   h.promise().state = state.get();
   CoroutineState* raw = state.get();
   states_.push_back(std::move(state));
-  owners_.push_back(owner);
-  if (owner) ++owner->liveSequences_;
+  if (owner) owner->liveSequences_.push_back(raw->id);
   Resume(*raw);
   if (raw->done || raw->stopped) {
     needsCompact_ = true;
@@ -78,7 +77,7 @@ void CoroutineScheduler::Resume(CoroutineState& s) {
 }
 
 void CoroutineScheduler::Retire(CoroutineState& s) {
-  if (s.owner && s.owner->liveSequences_ > 0) --s.owner->liveSequences_;
+  if (s.owner) std::erase(s.owner->liveSequences_, s.id);
 }
 
 void CoroutineScheduler::Stop(uint64_t id) {
@@ -98,19 +97,13 @@ void CoroutineScheduler::Stop(uint64_t id) {
   }
 }
 
+// Each of the owner's live sequences is found by its id (the states are in id order), so a
+// deactivation costs what its own sequences cost, whatever else is running. As in Stop, the
+// frames go at once outside a running sequence and the list is compacted once per frame.
 void CoroutineScheduler::StopAll(Component* owner) {
-  if (!owner || owner->liveSequences_ == 0) return;
-  bool any = false;
-  for (size_t i = 0; i < owners_.size(); ++i)
-    if (owners_[i] == owner && !states_[i]->done) {
-      if (!states_[i]->stopped) Retire(*states_[i]);
-      states_[i]->stopped = true;
-      any = true;
-    }
-  if (any) {
-    needsCompact_ = true;
-    if (!running_) Compact();
-  }
+  if (!owner || owner->liveSequences_.empty()) return;
+  const std::vector<uint64_t> ids = owner->liveSequences_;
+  for (const uint64_t id : ids) Stop(id);
 }
 
 bool CoroutineScheduler::IsRunning(uint64_t id) const {
@@ -174,15 +167,11 @@ void CoroutineScheduler::Compact() {
       states_[r]->predicate = nullptr;
       spare_.push_back(std::move(states_[r]));
     } else {
-      if (w != r) {
-        states_[w] = std::move(states_[r]);
-        owners_[w] = owners_[r];
-      }
+      if (w != r) states_[w] = std::move(states_[r]);
       ++w;
     }
   }
   states_.resize(w);
-  owners_.resize(w);
   // Destroying a frame may run destructors that stop other sequences (and compact again);
   // do it after the erase.
   for (auto h : dead) h.destroy();

@@ -37,10 +37,8 @@ class CoroutineScheduler {
   const Time& time_;
   Logger& log_;
   uint64_t nextId_ = 1;
-  // Started sequences in order of start (so of id), and their owners in the same order: the
-  // owner scan of StopAll, made on every deactivation, reads one flat array.
+  // Started sequences in order of start (so of id).
   std::vector<std::unique_ptr<CoroutineState>> states_;
-  std::vector<const Component*> owners_;
   std::vector<std::unique_ptr<CoroutineState>> spare_;  // finished states, reused by Start
   std::vector<std::coroutine_handle<>> dead_;           // Compact's scratch
   CoroutineState* running_ = nullptr;

@@ -129,6 +129,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeInHierarchy_ = false;
   bool live_ = false;           // registered with the runtime; lifecycle steps run
   bool destroyPending_ = false;
+  bool erased_ = false;         // destroyed: out of the runtime's object list
+  size_t slot_ = 0;             // index in the runtime's object list
   int sceneId_ = 0;             // meaningful on roots
 };
 

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <vector>
+
+#include "engine/core/random.h"
 
 namespace dovra {
 namespace {
@@ -674,6 +677,53 @@ TEST_F(PhysicsWorldTest, QueriesSeeProjectilesByLayer) {
   EXPECT_EQ(world.OverlapSphere({0, 2, 5}, 0.6f, kAllLayers, out), 1u);
   world.SetEnabled(shot, false);
   EXPECT_EQ(world.OverlapSphere({0, 2, 5}, 0.6f, kAllLayers, out), 0u);
+}
+
+// Many projectiles and probes spread over a wide field: an overlap finds exactly those within
+// reach (across the field's column cells, negative coordinates and wide queries alike), and
+// follows them as they move, come and go.
+TEST_F(PhysicsWorldTest, OverlapFindsExactlyTheProjectilesAndProbesWithinReach) {
+  Random rnd(11);
+  struct Live {
+    BodyId id;
+    uint32_t user;
+  };
+  std::vector<Live> live;
+  for (uint32_t i = 0; i < 300; ++i) {
+    const Vec3 at(rnd.Range(-150.0f, 150.0f), rnd.Range(0.0f, 30.0f), rnd.Range(-150.0f, 150.0f));
+    const bool probe = i % 3 == 0;
+    const BodyId id = world.CreateBody({.type = probe ? BodyType::Kinematic : BodyType::Dynamic,
+                                        .position = at,
+                                        .shapes = {ShapeDef::Sphere({}, probe ? 0.2f : 0.5f, probe)},
+                                        .useGravity = false,
+                                        .continuous = !probe,
+                                        .userId = i + 1});
+    live.push_back({id, i + 1});
+  }
+  auto check = [&](int round) {
+    std::array<OverlapResult, 400> out;
+    for (int q = 0; q < 60; ++q) {
+      const Vec3 c(rnd.Range(-160.0f, 160.0f), rnd.Range(0.0f, 30.0f), rnd.Range(-160.0f, 160.0f));
+      const float r = q % 10 == 0 ? 60.0f : rnd.Range(1.0f, 20.0f);
+      std::set<uint32_t> expected;
+      for (const Live& l : live) {
+        const float reach = r + (l.user % 3 == 1 ? 0.2f : 0.5f);
+        if (glm::distance(world.GetPose(l.id).position, c) <= reach) expected.insert(l.user);
+      }
+      const size_t n = world.OverlapSphere(c, r, kAllLayers, out, /*hitTriggers=*/true);
+      std::set<uint32_t> got;
+      for (size_t k = 0; k < n; ++k) got.insert(out[k].userId);
+      EXPECT_EQ(got, expected) << "round " << round << " query " << q;
+    }
+  };
+  check(0);
+  for (size_t i = 0; i < live.size(); i += 2)  // half of them move far, a few go
+    world.SetPose(live[i].id, world.GetPose(live[i].id).position + Vec3(37.0f, 0.0f, -41.0f), Quat(1, 0, 0, 0));
+  for (int i = 0; i < 20; ++i) {
+    world.DestroyBody(live.back().id);
+    live.pop_back();
+  }
+  check(1);
 }
 
 // A kinematic trigger sphere (an enemy bullet) is swept from one placement to the next: it
