@@ -41,6 +41,15 @@ ServiceHub::ServiceHub(Runtime& rt) : rt_(rt) {
     if (!params.empty()) rec["params"] = params;
     rt.Trace(rec);
   });
+  attribution_ = std::make_unique<attribution::LocalAttributionSdk>([&rt](const std::string& call, const Json& payload) {
+    rt.Trace({{"type", "attribution"}, {"call", call}, {"payload", payload}});
+  });
+  insight_ = std::make_unique<insight::LocalInsightSdk>([&rt](const std::string& call, const Json& payload) {
+    rt.Trace({{"type", "insight"}, {"call", call}, {"payload", payload}});
+  });
+  permissions_ = std::make_unique<permission::LocalPermissionService>([&rt](const std::string& call, const std::string& name) {
+    rt.Trace({{"type", "permission"}, {"call", call}, {"name", name}});
+  });
 }
 
 ServiceHub::~ServiceHub() = default;
@@ -54,6 +63,13 @@ void ServiceHub::Configure(const Json& services) {
         cloud_->SetConfig(cloud::LocalCloudConfigFromJson(it.value(), ServerDefaults(rt_)));
       } catch (const std::exception& e) {
         throw LoadError(std::string("services.cloud: ") + e.what());
+      }
+    } else if (it.key() == "attribution" || it.key() == "insight") {
+      try {
+        if (it.key() == "attribution") attribution_->SetConfig(attribution::LocalAttributionConfigFromJson(it.value()));
+        else insight_->SetConfig(insight::LocalInsightConfigFromJson(it.value()));
+      } catch (const std::invalid_argument& e) {
+        throw LoadError(e.what());
       }
     } else {
       // A service without a local stand-in here (the ad SDKs until they are wired in): its

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/service_hub.h"
 #include "sim/scenario_runner.h"
 #include "sim/sim_platform.h"
 
@@ -251,6 +252,12 @@ void ScenarioSteps::ApplyDevice(const Json& device, const std::string& where) {
     } else if (it.key() == "online") {
       if (!it.value().is_boolean()) throw BadScenario(where + ".online expects true or false");
       SimSetOnline(rt_, it.value().get<bool>());
+    } else if (it.key() == "permissions") {
+      try {
+        rt_.Get<ServiceHub>().localPermissions().Configure(it.value());
+      } catch (const std::invalid_argument& e) {
+        throw BadScenario(e.what());
+      }
     } else {
       throw BadScenario(where + ": unknown key \"" + it.key() + "\"");
     }

@@ -113,6 +113,21 @@ class TypeBuilder {
     return *this;
   }
 
+  // A secret text setting (an API key): files set it like a field, but it reads back only as
+  // whether it is set ("<set>" or ""), so dumps and traces never show it.
+  template <class C>
+  TypeBuilder& Secret(const char* name, std::string C::*m) {
+    static_assert(std::is_base_of_v<C, T>);
+    Replace(info_.fields, FieldInfo{name,
+                                    [m](Component& c, const Json& j, LoadContext& ctx) {
+                                      Codec<std::string>::Read(static_cast<T&>(c).*m, j, ctx);
+                                    },
+                                    [m](const Component& c) {
+                                      return Json((static_cast<const T&>(c).*m).empty() ? "" : "<set>");
+                                    }});
+    return *this;
+  }
+
   template <class R, class C>
   TypeBuilder& Op(const char* name, R (C::*m)()) {
     static_assert(std::is_base_of_v<C, T>);

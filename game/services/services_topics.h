@@ -3,4 +3,5 @@
 namespace dovra {
 class TypeRegistry;
 void RegisterCloudTypes(TypeRegistry& reg);  // CloudInitializer, CloudEventsManager, RemoteLevelConfig
+void RegisterReportingTypes(TypeRegistry& reg);  // AttributionManager, InsightManager, AndroidNotifications, ConversionEventTrack
 }  // namespace dovra

@@ -6,6 +6,7 @@ namespace dovra {
 
 void RegisterServiceTypes(TypeRegistry& reg) {
   RegisterCloudTypes(reg);
+  RegisterReportingTypes(reg);
 }
 
 }  // namespace dovra
