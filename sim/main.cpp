@@ -1,4 +1,6 @@
-// dovra-sim SCENARIO.json [--trace FILE]: runs a scenario headless and writes its trace.
+// dovra-sim SCENARIO.json [--trace FILE] [--frame-times]: runs a scenario headless and writes
+// its trace; --frame-times also prints the wall-clock time of the simulated frames (worst,
+// percentiles, histogram) to standard error.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -6,16 +8,20 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/frame_time_stats.h"
 #include "sim/scenario_runner.h"
 
 int main(int argc, char** argv) {
   std::string scenarioPath, tracePath;
+  bool frameTimes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--trace" && i + 1 < argc)
       tracePath = argv[++i];
+    else if (a == "--frame-times")
+      frameTimes = true;
     else if (a == "--help" || a == "-h") {
-      std::cout << "usage: dovra-sim SCENARIO.json [--trace FILE]\n";
+      std::cout << "usage: dovra-sim SCENARIO.json [--trace FILE] [--frame-times]\n";
       return 0;
     } else if (scenarioPath.empty())
       scenarioPath = a;
@@ -25,7 +31,7 @@ int main(int argc, char** argv) {
     }
   }
   if (scenarioPath.empty()) {
-    std::cerr << "usage: dovra-sim SCENARIO.json [--trace FILE]\n";
+    std::cerr << "usage: dovra-sim SCENARIO.json [--trace FILE] [--frame-times]\n";
     return 2;
   }
   // The console goes to standard error; standard output may carry the trace.
@@ -55,8 +61,10 @@ int main(int argc, char** argv) {
     out = &traceFile;
   }
   const std::string base = std::filesystem::path(scenarioPath).parent_path().string();
-  const dovra::ScenarioOutcome r = dovra::RunScenario(scenario, base, *out);
+  dovra::FrameTimeStats frames;
+  const dovra::ScenarioOutcome r = dovra::RunScenario(scenario, base, *out, frameTimes ? &frames : nullptr);
   out->flush();
+  if (frameTimes) std::cerr << frames.Report("dovra-sim frame times");
   if (r.exitCode == 2) std::cerr << "dovra-sim: bad scenario: " << r.message << "\n";
   return r.exitCode;
 }

@@ -1,5 +1,6 @@
 #include "sim/scenario_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/frame_time_stats.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -87,7 +89,7 @@ void BootServices(Runtime& rt, double seconds, double dt) {
 
 }  // namespace
 
-ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ostream& traceOut) {
+ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ostream& traceOut, FrameTimeStats* frames) {
   ScenarioOutcome outcome;
   try {
     if (!sc.is_object()) throw BadScenario("a scenario is a JSON object");
@@ -107,6 +109,13 @@ ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ost
     const double dt = 1.0 / fps;
 
     Runtime rt(std::move(def));
+    std::chrono::steady_clock::time_point frameStart;
+    if (frames) {
+      rt.AddFrameHook(FramePhase::BeginFrame, [&frameStart] { frameStart = std::chrono::steady_clock::now(); });
+      rt.AddFrameHook(FramePhase::EndFrame, [&frameStart, frames] {
+        frames->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+      });
+    }
     TraceWriter trace(traceOut, rt);
     SeedPrefs(rt.prefs(), sc.value("prefs", Json()));
     rt.traceSink = [&trace](const Json& rec) { trace.Write(rec); };

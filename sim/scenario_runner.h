@@ -13,8 +13,13 @@ struct ScenarioOutcome {
   std::string message;  // why the scenario is bad (exit code 2)
 };
 
-// `baseDir` is where relative fixture paths of `load` steps are looked up first.
-ScenarioOutcome RunScenario(const nlohmann::json& scenario, const std::string& baseDir, std::ostream& trace);
+class FrameTimeStats;
+
+// `baseDir` is where relative fixture paths of `load` steps are looked up first. With `frames`,
+// the wall-clock time of each simulated frame (the game's work, as the trace never shows it)
+// is added there.
+ScenarioOutcome RunScenario(const nlohmann::json& scenario, const std::string& baseDir, std::ostream& trace,
+                            FrameTimeStats* frames = nullptr);
 
 // "2026-12-23T10:00:00Z" (fraction and +hh:mm offsets allowed) to ms since 1970; throws
 // std::invalid_argument.
