@@ -1,19 +1,11 @@
-#include <stdexcept>
-
+#include "sdk/init_setting.h"
 #include "sdk/attribution/attribution_sdk.h"
 
 namespace dovra::attribution {
 
 LocalAttributionConfig LocalAttributionConfigFromJson(const Json& j) {
   LocalAttributionConfig c;
-  if (j.is_null()) return c;
-  if (!j.is_object()) throw std::invalid_argument("services.attribution expects an object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() != "init") throw std::invalid_argument("services.attribution: unknown key \"" + it.key() + "\"");
-    if (!it->is_string() || (*it != "ok" && *it != "never"))
-      throw std::invalid_argument("services.attribution.init expects \"ok\" or \"never\"");
-    c.obtainable = *it == "ok";
-  }
+  c.obtainable = ReadInitSetting(j, "services.attribution");
   return c;
 }
 

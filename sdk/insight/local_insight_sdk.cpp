@@ -1,5 +1,4 @@
-#include <stdexcept>
-
+#include "sdk/init_setting.h"
 #include "sdk/insight/insight_sdk.h"
 
 namespace dovra::insight {
@@ -21,14 +20,7 @@ nlohmann::ordered_json ImpressionRecord::ToJson() const {
 
 LocalInsightConfig LocalInsightConfigFromJson(const Json& j) {
   LocalInsightConfig c;
-  if (j.is_null()) return c;
-  if (!j.is_object()) throw std::invalid_argument("services.insight expects an object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() != "init") throw std::invalid_argument("services.insight: unknown key \"" + it.key() + "\"");
-    if (!it->is_string() || (*it != "ok" && *it != "never"))
-      throw std::invalid_argument("services.insight.init expects \"ok\" or \"never\"");
-    c.initializes = *it == "ok";
-  }
+  c.initializes = ReadInitSetting(j, "services.insight");
   return c;
 }
 
