@@ -1,5 +1,5 @@
-#include "sdk/init_setting.h"
 #include "sdk/attribution/attribution_sdk.h"
+#include "sdk/init_setting.h"
 
 namespace dovra::attribution {
 
