@@ -37,6 +37,9 @@ const Animator::Param* Animator::Readable(const std::string& name, AnimatorParam
 }
 
 void Animator::Record(const char* op, const std::string& name, double value) {
+  // The latest changes only: an animator may live for hours.
+  constexpr size_t kKept = 256;
+  if (history_.size() >= 2 * kKept) history_.erase(history_.begin(), history_.end() - kKept);
   history_.push_back({rt().time().frameCount, op, name, value});
 }
 

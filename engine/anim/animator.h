@@ -48,6 +48,7 @@ class Animator : public Component {
   void Play(const std::string& stateName);
   const std::string& currentState() const { return state_; }
 
+  // The parameter changes and state switches, oldest first: at least the latest 256.
   const std::vector<AnimatorChange>& history() const { return history_; }
   void ClearHistory() { history_.clear(); }
 

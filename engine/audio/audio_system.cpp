@@ -6,18 +6,41 @@
 #include <utility>
 
 namespace dovra {
+namespace {
+
+// Without a front end nothing takes the commands, and the history only serves tests: both keep
+// their latest entries only, so hours of play do not pile them up. A front end takes the
+// commands every frame, far below the limit.
+constexpr size_t kCommandsKept = 1024;
+constexpr size_t kHistoryKept = 256;
+
+template <class T>
+void Append(std::vector<T>& v, T item, size_t kept) {
+  if (v.size() >= 2 * kept) v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(kept));
+  v.push_back(std::move(item));
+}
+
+}  // namespace
+
+void AudioSystem::Register(AudioSource& s) {
+  // Sources are otherwise dropped only when a front end asks for the voices; a reference to a
+  // destroyed source keeps its whole allocation alive.
+  if (sources_.size() == sources_.capacity() && !sources_.empty())
+    std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+  sources_.emplace_back(&s);
+}
 
 void AudioSystem::OnPlay(const AudioSource& s, const AudioClipRef& clip, float volume, float pitch, bool loop) {
-  commands_.push_back({AudioCommand::Play, &s, clip, volume, pitch, loop});
-  history_.push_back(clip);
+  Append(commands_, {AudioCommand::Play, &s, clip, volume, pitch, loop}, kCommandsKept);
+  Append(history_, clip, kHistoryKept);
 }
-void AudioSystem::OnStop(const AudioSource& s) { commands_.push_back({AudioCommand::Stop, &s, nullptr}); }
+void AudioSystem::OnStop(const AudioSource& s) { Append(commands_, {AudioCommand::Stop, &s, nullptr}, kCommandsKept); }
 void AudioSystem::OnPause(const AudioSource& s, bool paused) {
-  commands_.push_back({paused ? AudioCommand::Pause : AudioCommand::Resume, &s, nullptr});
+  Append(commands_, {paused ? AudioCommand::Pause : AudioCommand::Resume, &s, nullptr}, kCommandsKept);
 }
 void AudioSystem::OnOneShot(const AudioSource& s, const AudioClipRef& clip, float volume, float pitch) {
-  commands_.push_back({AudioCommand::OneShot, &s, clip, volume, pitch, false});
-  history_.push_back(clip);
+  Append(commands_, {AudioCommand::OneShot, &s, clip, volume, pitch, false}, kCommandsKept);
+  Append(history_, clip, kHistoryKept);
 }
 
 std::vector<AudioVoice> AudioSystem::Voices() {

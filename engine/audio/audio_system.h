@@ -44,9 +44,9 @@ class AudioSystem {
   void OnStop(const AudioSource& s);
   void OnPause(const AudioSource& s, bool paused);
   void OnOneShot(const AudioSource& s, const AudioClipRef& clip, float volume, float pitch);
-  // The front end takes the commands issued since its last call.
+  // The front end takes the commands issued since its last call (the latest 1024 at least, when none were taken).
   std::vector<AudioCommand> TakeCommands() { return std::exchange(commands_, {}); }
-  // Every clip started (plays and one-shots) since the start, for tests and the trace.
+  // The clips started (plays and one-shots), oldest first: at least the latest 256, for tests.
   const std::vector<AudioClipRef>& history() const { return history_; }
   // Listener volume (0..1); the game's sound switch may mute everything through it.
   float listenerVolume = 1.0f;
@@ -54,7 +54,7 @@ class AudioSystem {
   // The sources playing now (enabled, on active objects), in the order they woke up.
   std::vector<AudioVoice> Voices();
   // Called by AudioSource::Awake.
-  void Register(AudioSource& s) { sources_.emplace_back(&s); }
+  void Register(AudioSource& s);
 
  private:
   std::vector<Ref<AudioSource>> sources_;

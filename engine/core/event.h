@@ -22,15 +22,18 @@ class Notification {
 
   // Returns a token for Unsubscribe.
   int Subscribe(Handler h) {
-    entries_.push_back({next_, nullptr, {}, std::make_shared<Handler>(std::move(h))});
+    entries_.push_back({next_, nullptr, {}, std::make_shared<Handler>(std::move(h)), {}});
     return next_++;
   }
   // Member-function subscription: `obj` must stay alive until it unsubscribes; a destroyed
   // subscriber is skipped by its weak reference.
+  // Entries of destroyed subscribers are dropped at the next subscription, so a notification
+  // that outlives its scenes (a static one) does not collect one per level load.
   template <class T>
   void Subscribe(T* obj, void (T::*m)(Component*, const Args&)) {
-    auto weak = obj->weak_from_this();
-    Entry e{next_++, obj, MemberKey(m), nullptr};
+    DropDestroyed();
+    std::weak_ptr<const void> weak = obj->weak_from_this();
+    Entry e{next_++, obj, MemberKey(m), nullptr, weak};
     e.handler = std::make_shared<Handler>([weak, obj, m](Component* s, const Args& a) {
       if (!weak.expired()) (obj->*m)(s, a);
     });
@@ -80,7 +83,15 @@ class Notification {
     const void* owner;
     Key key;
     std::shared_ptr<Handler> handler;
+    std::weak_ptr<const void> life;  // the member subscriber; empty for plain handlers
   };
+  void DropDestroyed() {
+    std::erase_if(entries_, [](const Entry& e) {
+      const bool gone = e.owner && e.life.expired();
+      if (gone) *e.handler = nullptr;
+      return gone;
+    });
+  }
   int next_ = 1;
   std::vector<Entry> entries_;
 };

@@ -19,12 +19,21 @@ void RenderSystem::Compact(std::vector<Ref<T>>& v) {
   std::erase_if(v, [](const Ref<T>& r) { return !r; });
 }
 
-void RenderSystem::Register(Renderer& r) {
-  renderers_.emplace_back(&r);
-  if (r.advancesOverTime()) advancing_.emplace_back(&r);
+template <class T>
+void RenderSystem::Add(std::vector<Ref<T>>& v, T& item) {
+  // Without a desktop renderer nothing collects the lists each frame, so they are also
+  // compacted here whenever they double: a reference to a destroyed renderer keeps its whole
+  // allocation alive, and every level load would otherwise add its renderers for good.
+  if (v.size() == v.capacity() && !v.empty()) Compact(v);
+  v.emplace_back(&item);
 }
 
-void RenderSystem::Register(Camera& c) { cameras_.emplace_back(&c); }
+void RenderSystem::Register(Renderer& r) {
+  Add(renderers_, r);
+  if (r.advancesOverTime()) Add(advancing_, r);
+}
+
+void RenderSystem::Register(Camera& c) { Add(cameras_, c); }
 
 std::vector<Camera*> RenderSystem::Cameras() {
   Compact(cameras_);

@@ -47,6 +47,8 @@ class RenderSystem {
   void AfterUpdate();
   template <class T>
   static void Compact(std::vector<Ref<T>>& v);
+  template <class T>
+  static void Add(std::vector<Ref<T>>& v, T& item);
 
   Runtime& rt_;
   std::vector<Ref<Renderer>> renderers_;
