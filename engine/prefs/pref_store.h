@@ -30,14 +30,19 @@ class PrefStore {
   // True when the key holds a value of any kind.
   virtual bool HasKey(const std::string& key) const = 0;
 
-  // The explicit durability point ("flush"): once it returns, every earlier write is on disk.
+  // The explicit durability point ("flush"): every earlier write goes to disk. The in-memory
+  // store completes it at once; the SQLite store in the background (see there).
   virtual void Save() = 0;
 
   // Every key with its value, for traces and debugging.
   virtual std::map<std::string, PrefValue> All() const = 0;
 
+  // Delivers, on the calling (game) thread, what a store finished in the background: completed
+  // flushes to onFlush, its errors to the log. The runtime calls it once per frame, at the end.
+  virtual void Poll() {}
+
   // Observers, called after every write (with the key and its new value) and after every
-  // successful flush. The scenario trace uses them.
+  // completed flush, on the game thread. The scenario trace uses them.
   std::function<void(const std::string& key, const PrefValue& value)> onWrite;
   std::function<void()> onFlush;
 };

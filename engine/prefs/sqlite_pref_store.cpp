@@ -1,6 +1,8 @@
 #include "engine/prefs/sqlite_pref_store.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,22 +16,29 @@ namespace dovra {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
-// The kind column holds one of these texts.
-constexpr const char* kKindInt = "int";
-constexpr const char* kKindFloat = "float";
-constexpr const char* kKindText = "text";
+// How long one SQLite call waits for a lock held elsewhere. At open this is the game's start;
+// afterwards only the writer thread waits.
+constexpr int kBusyTimeoutMs = 1000;
 // Files that travel with the database file.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-struct StmtDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The file may be fine, but this process cannot open it for writing where it is.
+bool IsUnwritable(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string UtcStamp() {
@@ -50,41 +59,31 @@ bool Exists(const std::filesystem::path& p) {
   return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
-std::string ColumnText(sqlite3_stmt* s, int col) {
-  const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
-  int n = sqlite3_column_bytes(s, col);
-  return p ? std::string(p, static_cast<size_t>(n)) : std::string();
-}
+// A fresh private folder, removed with its contents at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "dovra-prefs-copy-XXXXXX").string();
+    if (!ec && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace
 
-struct SqlitePrefStore::Db {
-  sqlite3* handle = nullptr;
-  Stmt upsert;
-  Stmt checkpoint;
-
-  ~Db() {
-    upsert.reset();
-    checkpoint.reset();
-    if (handle) sqlite3_close(handle);
-  }
-  std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
-
-  // Runs `sql` (no parameters) and returns its first column of every row.
-  int Rows(const char* sql, std::vector<std::string>& out) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(handle, sql, -1, &raw, nullptr);
-    Stmt s(raw);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) out.push_back(ColumnText(s.get(), 0));
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
-  int Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
-};
-
-SqlitePrefStore::OpenStatus SqlitePrefStore::Failure(const Db& db, int rc, const char* what, std::string& reason) {
+SqlitePrefStore::OpenStatus SqlitePrefStore::Failure(const PrefsDatabase& db, int rc, const char* what,
+                                                     std::string& reason) {
   reason = std::string(what) + ": " + db.Error();
-  return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
+  if (IsDamage(rc)) return OpenStatus::Damaged;
+  return IsUnwritable(rc) ? OpenStatus::Unwritable : OpenStatus::Failed;
 }
 
 SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Logger& log)
@@ -95,14 +94,15 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Logger& log)
   for (const char* c : kCompanions) {
     if (!path_.empty() && Exists(WithSuffix(path_, c))) foundCompanions.emplace_back(c);
   }
+  std::unique_ptr<PrefsDatabase> db;
   std::string reason;
-  OpenStatus status = Open(reason);
+  OpenStatus status = Open(path_, true, db, reason);
   if (status == OpenStatus::Damaged) {
     std::string damage = reason;
     if (MoveAside(foundCompanions, reason)) {
       log_.Error("Preferences: " + path_.string() + " is damaged (" + damage + "); moved it to " +
                  movedAsideTo_.string() + " and starting with empty preferences");
-      status = Open(reason);
+      status = Open(path_, true, db, reason);
       if (status != OpenStatus::Ok) status = OpenStatus::Failed;
     } else {
       log_.Error("Preferences: " + path_.string() + " is damaged (" + damage +
@@ -111,52 +111,85 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, Logger& log)
       status = OpenStatus::Failed;
     }
   }
-  if (status == OpenStatus::ReadOnly) {
+  if (status == OpenStatus::Unwritable) {
+    const std::string why = reason;
+    status = LoadCopy(reason);
+    if (status == OpenStatus::ReadOnly) {
+      log_.Error("Preferences: " + path_.string() + " cannot be written (" + why +
+                 "); its values are loaded, but changes are kept in memory only and will not be saved");
+    } else {
+      reason = why + "; reading a copy: " + reason;
+      status = OpenStatus::Failed;
+    }
+  } else if (status == OpenStatus::ReadOnly) {
     log_.Error("Preferences: " + path_.string() +
                " is read-only; its values are loaded, but changes are kept in memory only and will not be saved");
   }
   if (status == OpenStatus::Failed) {
     log_.Error("Preferences: cannot use " + path_.string() + " (" + reason +
                "); preferences are kept in memory only and will not be saved");
-    db_.reset();
     values_.Clear();
   }
+  if (status == OpenStatus::Ok) writer_ = std::make_unique<PrefWriter>(std::move(db), path_.string());
 }
 
-SqlitePrefStore::~SqlitePrefStore() = default;
+SqlitePrefStore::~SqlitePrefStore() {
+  if (!writer_) return;
+  writer_->Stop();
+  Poll();
+}
 
-SqlitePrefStore::OpenStatus SqlitePrefStore::Open(std::string& reason) {
-  db_.reset();
+SqlitePrefStore::OpenStatus SqlitePrefStore::Open(const std::filesystem::path& file, bool writable,
+                                                  std::unique_ptr<PrefsDatabase>& out, std::string& reason) {
+  out.reset();
   values_.Clear();
-  if (path_.empty()) {
+  if (file.empty()) {
     reason = "no location for the file";
     return OpenStatus::Failed;
   }
   std::error_code ec;
-  if (path_.has_parent_path()) {
-    std::filesystem::create_directories(path_.parent_path(), ec);
-    if (ec) {
-      reason = "cannot create folder " + path_.parent_path().string() + ": " + ec.message();
-      return OpenStatus::Failed;
-    }
-  }
-  if (std::filesystem::is_directory(path_, ec)) {
+  const auto type = std::filesystem::status(file, ec).type();
+  if (type == std::filesystem::file_type::directory) {
     reason = "it is a folder";
     return OpenStatus::Failed;
   }
+  // A device, pipe or socket: SQLite would put its log and lock files beside it.
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+    reason = "it is not a regular file";
+    return OpenStatus::Failed;
+  }
+  if (writable && file.has_parent_path()) {
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      reason = "cannot create folder " + file.parent_path().string() + ": " + ec.message();
+      return OpenStatus::Failed;
+    }
+  }
+  // SQLite would open such a file read-only and still leave its log and index files beside it
+  // (or fail on a folder it cannot add them to): the store reads a copy instead.
+  if (writable && type == std::filesystem::file_type::regular) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (access(file.c_str(), W_OK) != 0) {
+      reason = "the file is read-only";
+      return OpenStatus::Unwritable;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+      reason = "its folder is read-only";
+      return OpenStatus::Unwritable;
+    }
+  }
 
-  auto db = std::make_unique<Db>();
-  int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto db = std::make_unique<PrefsDatabase>();
+  int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     reason = db->Error();
-    return OpenStatus::Failed;
+    return type == std::filesystem::file_type::regular && IsUnwritable(rc) ? OpenStatus::Unwritable : OpenStatus::Failed;
   }
   sqlite3_extended_result_codes(db->handle, 1);
   sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
   // Until the file has passed its checks, closing must not checkpoint a log into it: a damaged
   // file is moved aside exactly as it was found.
   sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
 
   std::vector<std::string> rows;
   if ((rc = db->Rows("PRAGMA quick_check", rows)) != SQLITE_OK) return Failure(*db, rc, "integrity check", reason);
@@ -190,25 +223,50 @@ SqlitePrefStore::OpenStatus SqlitePrefStore::Open(std::string& reason) {
     }
   }
 
-  const bool readOnly = sqlite3_db_readonly(db->handle, "main") == 1;
+  const bool readOnly = !writable || sqlite3_db_readonly(db->handle, "main") == 1;
   if (!readOnly) {
     OpenStatus s = Prepare(*db, fresh, reason);
     if (s != OpenStatus::Ok) return s;
   }
   if (!fresh) {
-    OpenStatus s = Load(*db, reason);
+    OpenStatus s = Load(*db, file, reason);
     if (s != OpenStatus::Ok) return s;
   }
-  if (readOnly) {
-    db_.reset();
-    return OpenStatus::ReadOnly;
-  }
+  if (readOnly) return OpenStatus::ReadOnly;
   sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  db_ = std::move(db);
+  out = std::move(db);
   return OpenStatus::Ok;
 }
 
-SqlitePrefStore::OpenStatus SqlitePrefStore::Prepare(Db& db, bool fresh, std::string& reason) {
+SqlitePrefStore::OpenStatus SqlitePrefStore::LoadCopy(std::string& reason) {
+  ScratchFolder scratch;
+  if (scratch.path().empty()) {
+    reason = "no temporary folder";
+    return OpenStatus::Failed;
+  }
+  const std::filesystem::path copy = scratch.path() / "prefs.db";
+  std::error_code ec;
+  std::filesystem::copy_file(path_, copy, ec);
+  if (ec) {
+    reason = ec.message();
+    return OpenStatus::Failed;
+  }
+  // The log holds the latest committed writes when the game that made them did not close the
+  // store (it was killed, or still runs).
+  if (Exists(WithSuffix(path_, "-wal"))) {
+    std::filesystem::copy_file(WithSuffix(path_, "-wal"), WithSuffix(copy, "-wal"), ec);
+    if (ec) {
+      reason = "its log: " + ec.message();
+      return OpenStatus::Failed;
+    }
+  }
+  std::unique_ptr<PrefsDatabase> db;
+  OpenStatus s = Open(copy, false, db, reason);
+  if (s == OpenStatus::Damaged) reason = "damaged (" + reason + ")";
+  return s == OpenStatus::ReadOnly ? OpenStatus::ReadOnly : OpenStatus::Failed;
+}
+
+SqlitePrefStore::OpenStatus SqlitePrefStore::Prepare(PrefsDatabase& db, bool fresh, std::string& reason) {
   int rc = SQLITE_OK;
   std::vector<std::string> rows;
   if ((rc = db.Rows("PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return Failure(db, rc, "switching to WAL", reason);
@@ -230,49 +288,39 @@ SqlitePrefStore::OpenStatus SqlitePrefStore::Prepare(Db& db, bool fresh, std::st
     }
   }
 
-  sqlite3_stmt* raw = nullptr;
-  rc = sqlite3_prepare_v3(db.handle,
-                          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                          -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  db.upsert.reset(raw);
-  if (rc != SQLITE_OK) return Failure(db, rc, "preparing the write", reason);
-  raw = nullptr;
-  rc = sqlite3_prepare_v3(db.handle, "PRAGMA wal_checkpoint(FULL)", -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-  db.checkpoint.reset(raw);
-  if (rc != SQLITE_OK) return Failure(db, rc, "preparing the flush", reason);
+  if ((rc = db.PrepareStatements()) != SQLITE_OK) return Failure(db, rc, "preparing the statements", reason);
   return OpenStatus::Ok;
 }
 
-SqlitePrefStore::OpenStatus SqlitePrefStore::Load(Db& db, std::string& reason) {
+SqlitePrefStore::OpenStatus SqlitePrefStore::Load(PrefsDatabase& db, const std::filesystem::path& file, std::string& reason) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db.handle, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
-  Stmt load(raw);
+  SqliteStmt load(raw);
   if (rc != SQLITE_OK) return Failure(db, rc, "reading the values", reason);
   while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
     sqlite3_stmt* s = load.get();
-    std::string key = ColumnText(s, 0);
-    std::string kind = ColumnText(s, 1);
+    std::string key = SqliteColumnText(s, 0);
+    std::string kind = SqliteColumnText(s, 1);
     int type = sqlite3_column_type(s, 2);
-    if (kind == kKindInt && type == SQLITE_INTEGER) {
+    if (kind == kPrefKindInt && type == SQLITE_INTEGER) {
       sqlite3_int64 v = sqlite3_column_int64(s, 2);
       if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
         values_.Set(key, static_cast<int32_t>(v));
         continue;
       }
-    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+    } else if (kind == kPrefKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
       values_.Set(key, static_cast<float>(sqlite3_column_double(s, 2)));
       continue;
-    } else if (kind == kKindFloat && type == SQLITE_NULL) {
+    } else if (kind == kPrefKindFloat && type == SQLITE_NULL) {
       // SQLite keeps NaN as NULL.
       values_.Set(key, std::numeric_limits<float>::quiet_NaN());
       continue;
-    } else if (kind == kKindText && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-      values_.Set(key, ColumnText(s, 2));
+    } else if (kind == kPrefKindText && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+      values_.Set(key, SqliteColumnText(s, 2));
       continue;
     }
     // Left in the file untouched; a later write of the key replaces it.
-    log_.Error("Preferences: ignoring key \"" + key + "\" in " + path_.string() +
+    log_.Error("Preferences: ignoring key \"" + key + "\" in " + file.string() +
                ": its stored value does not fit its kind \"" + kind + "\"");
   }
   if (rc != SQLITE_DONE) return Failure(db, rc, "reading the values", reason);
@@ -280,7 +328,6 @@ SqlitePrefStore::OpenStatus SqlitePrefStore::Load(Db& db, std::string& reason) {
 }
 
 bool SqlitePrefStore::MoveAside(const std::vector<std::string>& companions, std::string& reason) {
-  db_.reset();
   values_.Clear();
   std::error_code ec;
   for (const char* c : kCompanions) {
@@ -333,46 +380,29 @@ bool SqlitePrefStore::HasKey(const std::string& key) const { return values_.Has(
 std::map<std::string, PrefValue> SqlitePrefStore::All() const { return values_.All(); }
 
 void SqlitePrefStore::Write(const std::string& key, PrefValue value) {
-  if (db_) {
-    sqlite3_stmt* s = db_->upsert.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const auto* i = std::get_if<int32_t>(&value)) {
-      sqlite3_bind_text(s, 2, kKindInt, -1, SQLITE_STATIC);
-      sqlite3_bind_int(s, 3, *i);
-    } else if (const auto* f = std::get_if<float>(&value)) {
-      sqlite3_bind_text(s, 2, kKindFloat, -1, SQLITE_STATIC);
-      if (std::isnan(*f)) sqlite3_bind_null(s, 3);
-      else sqlite3_bind_double(s, 3, static_cast<double>(*f));
-    } else {
-      const auto& t = std::get<std::string>(value);
-      sqlite3_bind_text(s, 2, kKindText, -1, SQLITE_STATIC);
-      sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-    }
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-      log_.Error("Preferences: could not write key \"" + key + "\" to " + path_.string() + ": " + db_->Error());
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-  }
+  if (writer_) writer_->Write(key, value);
   values_.Set(key, value);
   if (onWrite) onWrite(key, value);
 }
 
 void SqlitePrefStore::Save() {
-  if (db_) {
-    sqlite3_stmt* s = db_->checkpoint.get();
-    int rc = sqlite3_step(s);
-    bool busy = rc == SQLITE_ROW && sqlite3_column_int(s, 0) != 0;
-    std::string error = rc == SQLITE_ROW ? std::string() : db_->Error();
-    sqlite3_reset(s);
-    if (rc != SQLITE_ROW || busy) {
-      log_.Error("Preferences: could not flush " + path_.string() + ": " +
-                 (busy ? std::string("the file is in use elsewhere") : error));
-      return;
-    }
+  if (!writer_) {
+    if (onFlush) onFlush();
+    return;
   }
-  if (onFlush) onFlush();
+  writer_->RequestFlush();
+}
+
+bool SqlitePrefStore::WaitUntilFlushed(std::chrono::milliseconds timeout) {
+  return writer_ ? writer_->WaitFlushed(timeout) : true;
+}
+
+void SqlitePrefStore::Poll() {
+  if (!writer_) return;
+  PrefWriter::Report report = writer_->Take();
+  for (const std::string& e : report.errors) log_.Error(e);
+  for (const std::string& n : report.notes) log_.Info(n);
+  if (report.flushesCompleted > 0 && onFlush) onFlush();
 }
 
 }  // namespace dovra

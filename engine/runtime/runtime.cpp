@@ -119,6 +119,7 @@ void Runtime::Frame(double realDelta) {
   std::erase_if(delayedDestroys_, [&](auto& d) { return !d.first || d.first->destroyPending_; });
   ProcessDestruction();
   CompleteSceneLoads();
+  prefs_->Poll();
   RunHooks(FramePhase::EndFrame);
 }
 

@@ -174,8 +174,17 @@ TEST_P(PrefStoreTest, ObserversSeeEveryWriteOnceItCanBeReadAndEveryFlush) {
   store_->SetFloat("UpgradeValue0", 0.02f);
   store_->SetString("DR_LastClaimUtc", "7");
   EXPECT_EQ(flushes, 0);
+  // The SQLite store completes a flush in the background and reports it at the next poll.
+  auto settle = [&] {
+    if (auto* sqlite = dynamic_cast<SqlitePrefStore*>(store_.get())) {
+      EXPECT_TRUE(sqlite->WaitUntilFlushed());
+    }
+    store_->Poll();
+  };
   store_->Save();
+  settle();
   store_->Save();
+  settle();
   EXPECT_EQ(flushes, 2);
   std::vector<std::pair<std::string, PrefValue>> expected = {{"MusicSave", int32_t{1}},
                                                              {"MusicSave", int32_t{1}},

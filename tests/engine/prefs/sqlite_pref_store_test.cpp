@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "engine/core/log.h"
@@ -47,6 +50,11 @@ void RunSql(const fs::path& file, const std::string& sql) {
   ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
 std::string QueryOne(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   std::string result = "<error>";
@@ -77,6 +85,7 @@ TEST(PrefsSqlite, AfterAFlushTheDatabaseFileAloneHoldsEveryWrite) {
   store.SetString("DR_LastClaimUtc", "5249266540449775616");
   store.SetInt("DR_CurrentDayIndex", 3);
   store.Save();
+  ASSERT_TRUE(store.WaitUntilFlushed());
   // A copy without the log file sees what was flushed.
   fs::create_directory(dir / "copy");
   fs::copy_file(dir / "prefs.db", dir / "copy/prefs.db");
@@ -108,59 +117,86 @@ void WriteNumbered(PrefStore& store, int32_t i) {
   }
 }
 
-TEST(PrefsSqlite, AKilledWriterLosesNoWriteItHadCompleted) {
-  TempDir dir;
-  const fs::path file = dir / "prefs.db";
+// Kills a writer at some moment after `flushesBeforeKill` completed flushes. The writer starts at
+// write `first`, flushes every 100 writes and reports the last write of each completed flush.
+// Returns the last write reported flushed.
+int32_t WriteUntilKilled(const fs::path& file, int32_t first, int flushesBeforeKill) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EQ(pipe(fds), 0);
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  EXPECT_GE(pid, 0);
   if (pid == 0) {
     close(fds[0]);
     Logger log;
     log.SetConsoleEnabled(false);
     SqlitePrefStore store(file, log);
     if (!store.IsPersistent()) _exit(3);
-    store.SetInt("Progress", 0);
-    // Never flushes: only the per-write commits protect these values. Bounded, in case the
-    // parent goes away.
-    for (int32_t i = 0; i < 2000000; ++i) {
+    // Bounded, in case the parent goes away.
+    for (int32_t i = first; i < first + 2000000; ++i) {
       WriteNumbered(store, i);
       store.SetInt("Progress", i);  // the same key over and over, as the coin balance is
-      if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      if ((i - first) % 100 == 99) {
+        store.Save();
+        if (!store.WaitUntilFlushed()) _exit(5);
+        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      }
     }
     _exit(0);
   }
   close(fds[1]);
-  constexpr int32_t kReportsBeforeKill = 1500;
-  int32_t last = -1;
+  int32_t flushed = first - 1;
   int32_t report = 0;
-  while (last + 1 < kReportsBeforeKill && ReadReport(fds[0], report)) last = report;
-  ASSERT_EQ(last + 1, kReportsBeforeKill) << "the writer stopped early";
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
-  while (ReadReport(fds[0], report)) last = report;  // writes completed before the kill landed
+  int reports = 0;
+  while (reports < flushesBeforeKill && ReadReport(fds[0], report)) {
+    flushed = report;
+    ++reports;
+  }
+  EXPECT_EQ(reports, flushesBeforeKill) << "the writer stopped early";
+  EXPECT_EQ(kill(pid, SIGKILL), 0);
+  while (ReadReport(fds[0], report)) flushed = report;  // flushes completed before the kill landed
   close(fds[0]);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  return flushed;
+}
 
-  RecordingLog rec;
-  SqlitePrefStore store(file, rec.log);
-  ASSERT_TRUE(store.IsPersistent());
-  EXPECT_TRUE(rec.errors.empty());
-  EXPECT_TRUE(store.MovedAsideTo().empty());
-  EXPECT_GE(store.GetInt("Progress", -1), last);
-  int missing = 0;
-  for (int32_t i = 0; i <= last; ++i) {
-    bool ok = false;
-    switch (i % 3) {
-      case 0: ok = store.GetInt("K" + std::to_string(i), -1) == i; break;
-      case 1: ok = store.GetFloat("F" + std::to_string(i), -1.0f) == static_cast<float>(i) + 0.25f; break;
-      default: ok = store.GetString("S" + std::to_string(i)) == "v" + std::to_string(i); break;
-    }
-    if (!ok && ++missing <= 5) ADD_FAILURE() << "write " << i << " of " << last << " was lost";
+bool HasNumbered(const PrefStore& store, int32_t i) {
+  switch (i % 3) {
+    case 0: return store.GetInt("K" + std::to_string(i), -1) == i;
+    case 1: return store.GetFloat("F" + std::to_string(i), -1.0f) == static_cast<float>(i) + 0.25f;
+    default: return store.GetString("S" + std::to_string(i)) == "v" + std::to_string(i);
   }
-  EXPECT_EQ(missing, 0);
+}
+
+TEST(PrefsSqlite, AKilledWriterLosesAtMostTheWritesAfterItsLastFlushAndNeverHalfABatch) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  int32_t next = 0;
+  for (int round = 0; round < 3; ++round) {
+    const int32_t flushed = WriteUntilKilled(file, next, 10 + 5 * round);
+    ASSERT_FALSE(HasFatalFailure());
+
+    RecordingLog rec;
+    SqlitePrefStore store(file, rec.log);
+    ASSERT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_TRUE(store.MovedAsideTo().empty());
+    // The file holds the game of one moment: every write up to the last "Progress" that reached
+    // it (at least the last flushed one), and nothing after the write that followed it.
+    const int32_t progress = store.GetInt("Progress", -1);
+    EXPECT_GE(progress, flushed) << "round " << round;
+    int missing = 0, extra = 0;
+    for (int32_t i = 0; i <= progress; ++i) {
+      if (!HasNumbered(store, i) && ++missing <= 5) ADD_FAILURE() << "write " << i << " of " << progress << " was lost";
+    }
+    for (int32_t i = progress + 2; i < progress + 2000; ++i) {
+      if (HasNumbered(store, i) && ++extra <= 5) ADD_FAILURE() << "write " << i << " is there without " << progress + 1;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(extra, 0);
+    next = progress + 1;  // rewriting the same value if the killed writer got that far
+  }
 }
 
 // A store of `rows` keys with long texts, so that the file spans many pages, closed cleanly.
@@ -310,45 +346,118 @@ TEST(PrefsSqlite, ARowThatDoesNotFitItsKindIsSkippedWithAnErrorAndKeptInTheFile)
   EXPECT_EQ(QueryOne(file, "SELECT count(*) FROM prefs"), "4");
 }
 
-TEST(PrefsSqlite, AReadOnlyFileIsLoadedWithAnErrorAndChangesStayInMemory) {
-  TempDir dir;
-  const fs::path file = dir / "prefs.db";
-  {
-    RecordingLog rec;
-    SqlitePrefStore store(file, rec.log);
-    store.SetInt("CoinSave", 5);
-  }
-  const std::string before = ReadFile(file);
-  fs::permissions(dir.Path(), fs::perms::all);
-  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  // The check runs in a child so that, when the tests run as root (who may write anything), it
-  // can become an ordinary user first. Its exit code is a bit set of the checks that failed.
+// Runs `check` in a child that, when the tests run as root (who may write anything), becomes an
+// ordinary user first. `check` returns a bit set of the checks that failed; so does this.
+int AsOrdinaryUser(const std::function<int()>& check) {
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return 200;
   if (pid == 0) {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
                            setresuid(65534, 65534, 65534) != 0)) {
       _exit(100);
     }
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 201;
+  return WEXITSTATUS(status);
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Leaves CoinSave 5 in the file and, in its log only (as a killed game does), DroneIndex 2.
+void MakeStoreWithALogLeftBehind(const fs::path& file) {
+  {
     RecordingLog rec;
     SqlitePrefStore store(file, rec.log);
-    int failed = 0;
-    if (store.IsPersistent()) failed |= 1;
-    if (store.GetInt("CoinSave") != 5) failed |= 2;
-    if (rec.errors.size() != 1 || rec.errors[0].find("read-only") == std::string::npos) failed |= 4;
-    store.SetInt("CoinSave", 6);
-    store.Save();
-    if (store.GetInt("CoinSave") != 6) failed |= 8;
-    if (rec.errors.size() != 1) failed |= 16;  // no error per write
-    if (!store.MovedAsideTo().empty()) failed |= 32;
-    _exit(failed);
+    store.SetInt("CoinSave", 5);
+  }
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Logger log;
+    log.SetConsoleEnabled(false);
+    SqlitePrefStore store(file, log);
+    store.SetInt("DroneIndex", 2);
+    // Waits for the writer's commit, then leaves without closing the store.
+    for (int i = 0; i < 5000 && QueryOne(file, "SELECT value FROM prefs WHERE key = 'DroneIndex'") != "2"; ++i) usleep(1000);
+    _exit(0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFile(file), before);
+  ASSERT_TRUE(fs::exists(file.string() + "-wal"));
 }
+
+struct ReadOnlyCase {
+  const char* name;
+  bool fileReadOnly;
+  bool folderReadOnly;
+  bool logLeftBehind;
+};
+
+const ReadOnlyCase kReadOnly[] = {
+    {"ReadOnlyFile", true, false, false},
+    {"ReadOnlyFolder", false, true, false},
+    {"ReadOnlyFileAndFolder", true, true, false},
+    {"ReadOnlyFilesAndFolderWithALogLeftBehind", true, true, true},
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsSqliteReadOnly : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(PrefsSqliteReadOnly, TheValuesAreLoadedWithAnErrorAndChangesStayInMemory) {
+  const ReadOnlyCase& c = GetParam();
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  if (c.logLeftBehind) {
+    MakeStoreWithALogLeftBehind(file);
+    if (HasFatalFailure()) return;
+  } else {
+    RecordingLog rec;
+    SqlitePrefStore store(file, rec.log);
+    store.SetInt("CoinSave", 5);
+    store.SetInt("DroneIndex", 2);
+  }
+  const std::string before = ReadFile(file);
+  const auto listing = Listing(dir.Path());
+  for (const auto& name : listing) {
+    fs::permissions(dir / name, c.fileReadOnly ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                                               : fs::perms::all);
+  }
+  fs::permissions(dir.Path(), c.folderReadOnly ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec
+                                               : fs::perms::all);
+  const int failed = AsOrdinaryUser([&] {
+    RecordingLog rec;
+    SqlitePrefStore store(file, rec.log);
+    int f = 0;
+    if (store.IsPersistent()) f |= 1;
+    if (store.GetInt("CoinSave") != 5 || store.GetInt("DroneIndex") != 2) f |= 2;
+    if (rec.errors.size() != 1 || rec.errors[0].find(file.string()) == std::string::npos ||
+        rec.errors[0].find("kept in memory only") == std::string::npos)
+      f |= 4;
+    store.SetInt("CoinSave", 6);
+    store.Save();
+    store.Poll();
+    if (store.GetInt("CoinSave") != 6) f |= 8;
+    if (rec.errors.size() != 1) f |= 16;  // no error per write
+    if (!store.MovedAsideTo().empty()) f |= 32;
+    return f;
+  });
+  fs::permissions(dir.Path(), fs::perms::all);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(ReadFile(file) == before) << "the file was changed";
+  EXPECT_EQ(Listing(dir.Path()), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsSqliteReadOnly, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct UnusableCase {
   const char* name;
@@ -368,6 +477,17 @@ const UnusableCase kUnusable[] = {
        return dir / "prefs.db";
      }},
     {"EmptyPath", [](const TempDir&) { return fs::path(); }},
+    {"Device", [](const TempDir&) { return fs::path("/dev/null"); }},
+    {"Pipe",
+     [](const TempDir& dir) {
+       EXPECT_EQ(mkfifo((dir / "prefs.db").c_str(), 0600), 0);
+       return dir / "prefs.db";
+     }},
+    {"LinkToADevice",
+     [](const TempDir& dir) {
+       fs::create_symlink("/dev/zero", dir / "prefs.db");
+       return dir / "prefs.db";
+     }},
 };
 
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
@@ -393,7 +513,10 @@ TEST_P(PrefsSqliteUnusable, TheStoreLogsAnErrorAndRunsFromMemory) {
   EXPECT_EQ(store.GetString("DR_LastClaimUtc"), "1");
   EXPECT_EQ(flushes, 1);
   EXPECT_EQ(rec.errors.size(), 1u);
-  // Nothing that was there is touched.
+  // Nothing that was there is touched, and nothing is made beside it.
+  if (!path.empty()) {
+    for (const char* c : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(Exists(path.string() + c)) << c;
+  }
   if (fs::exists(dir / "prefs.db" / "inside")) {
     EXPECT_EQ(ReadFile(dir / "prefs.db" / "inside"), "kept");
   }
@@ -404,6 +527,90 @@ TEST_P(PrefsSqliteUnusable, TheStoreLogsAnErrorAndRunsFromMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsSqliteUnusable, ::testing::ValuesIn(kUnusable),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dovra
+
+namespace dovra {
+namespace {
+
+// Another program's connection to the store's file that holds its write lock until released.
+class ForeignLock {
+ public:
+  explicit ForeignLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~ForeignLock() { Release(); }
+  void Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(PrefsSqlite, WritesWhileAnotherProgramLocksTheFileWaitAndReachItAtTheNextSave) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  RecordingLog rec;
+  std::vector<std::string> notes;
+  rec.log.AddSink([&](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Info) notes.push_back(text);
+  });
+  SqlitePrefStore store(file, rec.log);
+  int flushes = 0;
+  store.onFlush = [&] { ++flushes; };
+  store.SetInt("CoinSave", 100);
+  store.Save();
+  ASSERT_TRUE(store.WaitUntilFlushed());
+
+  ForeignLock lock(file);
+  store.SetInt("CoinSave", 150);
+  store.SetString("DR_LastClaimUtc", "5249266540449775616");
+  store.Save();
+  EXPECT_FALSE(store.WaitUntilFlushed());  // the writer gave up for now
+  store.SetInt("CoinSave", 175);  // while the others wait
+  store.Poll();
+  EXPECT_EQ(store.GetInt("CoinSave"), 175);
+  EXPECT_EQ(flushes, 1);
+  ASSERT_EQ(rec.errors.size(), 1u);
+  EXPECT_NE(rec.errors[0].find(file.string()), std::string::npos) << rec.errors[0];
+  EXPECT_NE(rec.errors[0].find("tried again"), std::string::npos) << rec.errors[0];
+
+  lock.Release();
+  store.Save();
+  EXPECT_TRUE(store.WaitUntilFlushed());
+  store.Poll();
+  EXPECT_EQ(flushes, 2);
+  EXPECT_EQ(rec.errors.size(), 1u);
+  EXPECT_EQ(notes.size(), 1u);
+  EXPECT_EQ(QueryOne(file, "SELECT value FROM prefs WHERE key = 'CoinSave'"), "175");
+  EXPECT_EQ(QueryOne(file, "SELECT value FROM prefs WHERE key = 'DR_LastClaimUtc'"), "5249266540449775616");
+}
+
+TEST(PrefsSqlite, AStoreClosedWhileTheFileIsLockedNamesTheWritesItCouldNotSave) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  RecordingLog rec;
+  SqlitePrefStore(file, rec.log).SetInt("CoinSave", 1);
+  {
+    ForeignLock lock(file);  // held until the store below has closed
+    SqlitePrefStore store(file, rec.log);
+    ASSERT_TRUE(store.IsPersistent());
+    store.SetInt("CoinSave", 2);
+    store.SetInt("LevelLocked0", 4);
+  }
+  ASSERT_FALSE(rec.errors.empty());
+  const std::string& last = rec.errors.back();
+  EXPECT_NE(last.find("before closing"), std::string::npos) << last;
+  EXPECT_NE(last.find("\"CoinSave\""), std::string::npos) << last;
+  EXPECT_NE(last.find("\"LevelLocked0\""), std::string::npos) << last;
+  EXPECT_EQ(QueryOne(file, "SELECT value FROM prefs WHERE key = 'CoinSave'"), "1");
+}
 
 }  // namespace
 }  // namespace dovra

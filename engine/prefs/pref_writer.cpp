@@ -1,0 +1,137 @@
+#include "engine/prefs/pref_writer.h"
+
+#include <utility>
+
+namespace dovra {
+namespace {
+
+std::string KeyList(const std::map<std::string, PrefValue>& values) {
+  std::string out;
+  size_t shown = 0;
+  for (const auto& [key, value] : values) {
+    if (shown == 8) {
+      out += ", ...";
+      break;
+    }
+    if (shown++) out += ", ";
+    out += '"' + key + '"';
+  }
+  return out;
+}
+
+}  // namespace
+
+PrefWriter::PrefWriter(std::unique_ptr<PrefsDatabase> db, std::string path, std::chrono::milliseconds retryAfter)
+    : db_(std::move(db)), path_(std::move(path)), retryAfter_(retryAfter) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+PrefWriter::~PrefWriter() { Stop(); }
+
+void PrefWriter::Write(const std::string& key, const PrefValue& value) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.insert_or_assign(key, value);
+  }
+  wake_.notify_one();
+}
+
+void PrefWriter::RequestFlush() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++flushRequested_;
+  }
+  wake_.notify_one();
+}
+
+bool PrefWriter::WaitFlushed(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const uint64_t target = flushRequested_;
+  const uint64_t failuresBefore = failures_;
+  progress_.wait_for(lock, timeout, [&] { return flushDone_ >= target || failures_ != failuresBefore || stop_; });
+  return flushDone_ >= target;
+}
+
+PrefWriter::Report PrefWriter::Take() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Report out = std::exchange(report_, {});
+  out.flushesCompleted = flushDone_ - flushReported_;
+  flushReported_ = flushDone_;
+  return out;
+}
+
+void PrefWriter::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable() || stop_) return;
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void PrefWriter::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    auto ready = [&] {
+      if (stop_) return true;
+      // After a failure the writes wait for the next flush request or the retry time.
+      if (failing_) return flushRequested_ > failedWithRequested_;
+      return !waiting_.empty() || flushRequested_ > flushDone_;
+    };
+    if (failing_)
+      wake_.wait_until(lock, retryAt_, ready);
+    else
+      wake_.wait(lock, ready);
+    if (stop_) break;
+    Attempt(lock, false);
+  }
+  Attempt(lock, true);
+}
+
+void PrefWriter::Attempt(std::unique_lock<std::mutex>& lock, bool last) {
+  std::map<std::string, PrefValue> taken;
+  taken.swap(waiting_);
+  const uint64_t target = flushRequested_;
+  const bool wantFlush = target > flushDone_ || (last && !taken.empty());
+  PrefBatch batch;
+  batch.reserve(taken.size());
+  for (const auto& [key, value] : taken) batch.emplace_back(key, value);
+  lock.unlock();
+
+  std::string writeError = batch.empty() ? std::string() : db_->Write(batch);
+  std::string flushError = writeError.empty() && wantFlush ? db_->Checkpoint() : std::string();
+  batch.clear();
+
+  lock.lock();
+  if (!writeError.empty()) {
+    // Nothing of the batch is in the file: it waits again, under anything written meanwhile.
+    while (!taken.empty()) waiting_.insert(taken.extract(taken.begin()));  // a newer value stays
+  }
+  const std::string& error = writeError.empty() ? flushError : writeError;
+  if (!error.empty()) {
+    ++failures_;
+    if (last) {
+      report_.errors.push_back(writeError.empty()
+                                   ? "Preferences: could not flush " + path_ + " before closing (" + error + ")"
+                                   : "Preferences: could not write " + std::to_string(waiting_.size()) + " values to " + path_ +
+                                         " before closing (" + error + "); lost: " + KeyList(waiting_));
+    } else if (!failing_ || target > failedWithRequested_) {
+      // Once per failing stretch, and again for each flush asked for meanwhile.
+      report_.errors.push_back(writeError.empty()
+                                   ? "Preferences: could not flush " + path_ + " (" + error + "); trying again later"
+                                   : "Preferences: could not write " + std::to_string(waiting_.size()) + " values to " +
+                                         path_ + " (" + error + "); they are kept and tried again at the next save");
+    }
+    failing_ = true;
+    failedWithRequested_ = flushRequested_;
+    retryAt_ = std::chrono::steady_clock::now() + retryAfter_;
+  } else {
+    if (failing_) report_.notes.push_back("Preferences: the writes that were waiting reached " + path_);
+    failing_ = false;
+    if (wantFlush && target > flushDone_) flushDone_ = target;
+  }
+  progress_.notify_all();
+}
+
+}  // namespace dovra
