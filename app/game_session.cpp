@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <system_error>
 #include <iostream>
 #include <thread>
 
@@ -44,8 +45,14 @@ GameSession::GameSession(const Options& options) : options_(options) {
     }
   }
 
-  // Analytics lines go next to the preference store (the user's data folder by default).
-  if (!prefs.empty()) {
+  // Analytics lines go next to the preference store (the user's data folder by default), but
+  // never beside a device or pipe given as the store (the store itself refuses those).
+  std::error_code ec;
+  const auto prefsType = prefs.empty() ? std::filesystem::file_type::none : std::filesystem::status(prefs, ec).type();
+  if (prefsType != std::filesystem::file_type::none && prefsType != std::filesystem::file_type::not_found &&
+      prefsType != std::filesystem::file_type::regular) {
+    rt_->log().Warning("Analytics file: not written, " + prefs.string() + " is not a regular file");
+  } else if (!prefs.empty()) {
     analyticsPath_ = prefs.parent_path() / "analytics.jsonl";
     try {
       cloud::AnalyticsFileWriter writer(analyticsPath_);
