@@ -1,7 +1,13 @@
-// Writes per second to the preference stores. Each SQLite write is its own committed
-// statement in WAL mode (synchronous=NORMAL); Save() adds a checkpoint with fsync.
+// What the preference stores cost the game thread. The SQLite store hands writes and flushes
+// to its writer thread (which commits them in WAL mode, synchronous=NORMAL, and checkpoints with
+// fsync on a flush); the figures here are the game thread's share, except BM_SqliteFlushToDisk,
+// which waits for the disk as the game thread used to. The store lives in the system's
+// temporary folder: run it where that is a real disk, not a memory file system.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -27,7 +33,8 @@ class TempSqliteStore {
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     log_.SetConsoleEnabled(false);
-    store_ = std::make_unique<SqlitePrefStore>(dir_ / "prefs.db", log_);
+    file_ = dir_ / "prefs.db";
+    store_ = std::make_unique<SqlitePrefStore>(file_, log_);
     if (!store_->IsPersistent()) throw std::runtime_error("store fell back to memory");
   }
   ~TempSqliteStore() {
@@ -36,9 +43,11 @@ class TempSqliteStore {
     std::filesystem::remove_all(dir_, ec);
   }
   SqlitePrefStore& operator*() { return *store_; }
+  const std::filesystem::path& file() const { return file_; }
 
  private:
   std::filesystem::path dir_;
+  std::filesystem::path file_;
   Logger log_;
   std::unique_ptr<SqlitePrefStore> store_;
 };
@@ -94,17 +103,76 @@ void BM_SqliteTextWriteFewKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteTextWriteFewKeys)->UseRealTime();
 
-// A write followed by the explicit flush, as a daily-reward claim or a sound toggle does.
-void BM_SqliteWriteThenSave(benchmark::State& state) {
+// The frame at a level's end: a handful of writes and the flush, with the writer idle
+// before it (saves come seconds apart). Game-thread time only; the writer's disk time follows
+// outside the timing and is reported as flush_ms.
+void BM_SqliteLevelEndFrame(benchmark::State& state) {
+  TempSqliteStore store;
+  const auto keys = FewKeys();
+  int32_t i = 0;
+  double waited = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t k = 0; k < 6; ++k) (*store).SetInt(keys[k], i + static_cast<int32_t>(k));
+    (*store).Save();
+    (*store).Poll();
+    const auto frameEnd = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(frameEnd - start).count());
+    if (!(*store).WaitUntilFlushed()) state.SkipWithError("flush failed");
+    waited += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameEnd).count();
+    ++i;
+  }
+  state.counters["flush_ms"] = benchmark::Counter(waited / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SqliteLevelEndFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A sound switch pressed over and over: write and flush every frame while earlier flushes are
+// still on their way to the disk.
+void BM_SqliteWriteThenSaveBackToBack(benchmark::State& state) {
   TempSqliteStore store;
   int32_t i = 0;
   for (auto _ : state) {
     (*store).SetInt("SoundSave", i++ & 1);
     (*store).Save();
+    (*store).Poll();
   }
+  (*store).WaitUntilFlushed();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SqliteWriteThenSave)->UseRealTime();
+BENCHMARK(BM_SqliteWriteThenSaveBackToBack)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same level-end frame while another program holds the file's write lock: the writes wait
+// (and the writer's tries fail) without the game thread noticing.
+void BM_SqliteLevelEndFrameFileLockedElsewhere(benchmark::State& state) {
+  TempSqliteStore store;
+  sqlite3* other = nullptr;
+  sqlite3_open(store.file().c_str(), &other);
+  if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("no lock");
+  const auto keys = FewKeys();
+  int32_t i = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < 6; ++k) (*store).SetInt(keys[k], i + static_cast<int32_t>(k));
+    (*store).Save();
+    (*store).Poll();
+    ++i;
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_SqliteLevelEndFrameFileLockedElsewhere)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// What a flush costs when it is waited for: the time from Save() until the write is on disk,
+// which the game thread used to spend inside Save().
+void BM_SqliteFlushToDisk(benchmark::State& state) {
+  TempSqliteStore store;
+  int32_t i = 0;
+  for (auto _ : state) {
+    (*store).SetInt("SoundSave", i++ & 1);
+    (*store).Save();
+    if (!(*store).WaitUntilFlushed()) state.SkipWithError("flush failed");
+  }
+}
+BENCHMARK(BM_SqliteFlushToDisk)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_MemoryIntWriteFewKeys(benchmark::State& state) {
   MemoryPrefStore store;

@@ -19,6 +19,10 @@ std::string KeyList(const std::map<std::string, PrefValue>& values) {
   return out;
 }
 
+// How long the writer lets writes gather before committing them. A kill loses at most this
+// much play beyond the last flush.
+constexpr std::chrono::milliseconds kGather(2);
+
 }  // namespace
 
 PrefWriter::PrefWriter(std::unique_ptr<PrefsDatabase> db, std::string path, std::chrono::milliseconds retryAfter)
@@ -29,11 +33,13 @@ PrefWriter::PrefWriter(std::unique_ptr<PrefsDatabase> db, std::string path, std:
 PrefWriter::~PrefWriter() { Stop(); }
 
 void PrefWriter::Write(const std::string& key, const PrefValue& value) {
+  bool first;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    first = waiting_.empty();
     waiting_.insert_or_assign(key, value);
   }
-  wake_.notify_one();
+  if (first) wake_.notify_one();  // the writer only needs waking once per batch
 }
 
 void PrefWriter::RequestFlush() {
@@ -84,6 +90,10 @@ void PrefWriter::Run() {
     else
       wake_.wait(lock, ready);
     if (stop_) break;
+    // Writes come in bursts (a level end writes a handful in one frame): gather the burst
+    // into one transaction, and keep out of the game thread's way while it writes.
+    if (!failing_ && flushRequested_ <= flushDone_)
+      wake_.wait_for(lock, kGather, [&] { return stop_ || flushRequested_ > flushDone_; });
     Attempt(lock, false);
   }
   Attempt(lock, true);

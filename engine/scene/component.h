@@ -19,8 +19,9 @@
 //      6. tween updates;
 //      7. LateUpdate;
 //      8. immediate-mode interface drawing (OnGUI);
-//      9. end of frame: due delayed destructions, destruction (OnDisable, OnDestroy), and the
-//         completion of a scene load.
+//      9. end of frame: due delayed destructions, destruction (OnDisable, OnDestroy), the
+//         completion of a scene load, and the preference store's reports (completed flushes,
+//         errors of its writer thread).
 //  * Deactivating an object (or an ancestor) runs OnDisable of its enabled components and stops
 //    their timed sequences; reactivation runs OnEnable again (Awake and Start never repeat).
 //  * Destruction is deferred to the end of the frame; references read empty afterwards.
