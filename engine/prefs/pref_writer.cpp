@@ -19,9 +19,8 @@ std::string KeyList(const std::map<std::string, PrefValue>& values) {
   return out;
 }
 
-// How long the writer lets writes gather before committing them. A kill loses at most this
-// much play beyond the last flush.
-constexpr std::chrono::milliseconds kGather(2);
+// How often an unwoken writer looks for waiting writes.
+constexpr std::chrono::milliseconds kLookAfter(500);
 
 }  // namespace
 
@@ -33,25 +32,27 @@ PrefWriter::PrefWriter(std::unique_ptr<PrefsDatabase> db, std::string path, std:
 PrefWriter::~PrefWriter() { Stop(); }
 
 void PrefWriter::Write(const std::string& key, const PrefValue& value) {
-  bool first;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    first = waiting_.empty();
-    waiting_.insert_or_assign(key, value);
-  }
-  if (first) wake_.notify_one();  // the writer only needs waking once per batch
+  std::lock_guard<std::mutex> lock(mutex_);
+  waiting_.insert_or_assign(key, value);
 }
 
 void PrefWriter::RequestFlush() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++flushRequested_;
+}
+
+void PrefWriter::Kick() {
+  bool work;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++flushRequested_;
+    work = !waiting_.empty() || flushRequested_ > flushDone_;
   }
-  wake_.notify_one();
+  if (work) wake_.notify_one();
 }
 
 bool PrefWriter::WaitFlushed(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(mutex_);
+  wake_.notify_one();
   const uint64_t target = flushRequested_;
   const uint64_t failuresBefore = failures_;
   progress_.wait_for(lock, timeout, [&] { return flushDone_ >= target || failures_ != failuresBefore || stop_; });
@@ -85,15 +86,13 @@ void PrefWriter::Run() {
       if (failing_) return flushRequested_ > failedWithRequested_;
       return !waiting_.empty() || flushRequested_ > flushDone_;
     };
+    // Woken by Kick() at the end of a frame; also looks by itself now and then, for a store
+    // whose owner does not poll it.
     if (failing_)
       wake_.wait_until(lock, retryAt_, ready);
-    else
-      wake_.wait(lock, ready);
+    else if (!wake_.wait_for(lock, kLookAfter, ready) && waiting_.empty())
+      continue;
     if (stop_) break;
-    // Writes come in bursts (a level end writes a handful in one frame): gather the burst
-    // into one transaction, and keep out of the game thread's way while it writes.
-    if (!failing_ && flushRequested_ <= flushDone_)
-      wake_.wait_for(lock, kGather, [&] { return stop_ || flushRequested_ > flushDone_; });
     Attempt(lock, false);
   }
   Attempt(lock, true);

@@ -2,11 +2,14 @@
 // The preference store's writer thread: it owns the open database and takes the disk's waits
 // (commits, the synced flush, a file locked elsewhere) off the game thread.
 //
-// The game thread hands over writes and flush requests and returns at once. The writer commits
-// whatever is waiting as one transaction as soon as it can (so a killed game loses at most the
-// writes of the last few milliseconds, and the file always holds the values of some moment of
-// the game: never half of a batch), and a flush request additionally checkpoints the log into
-// the file with both synced; a flush is complete, and durable, when WaitFlushed or Take says so.
+// The game thread hands over writes and flush requests without waiting and without waking the
+// writer: it kicks the writer once, at the end of its frame (the runtime polls the store then),
+// so a frame's writes cost no system call and reach the file together, as one transaction, just
+// after the frame. A killed game therefore loses at most the writes of its last frame or so
+// (never more than those after the last completed flush), and the file always holds the values
+// of the end of some frame: never half of a batch. A flush request additionally checkpoints the
+// log into the file with both synced; a flush is complete, and durable, when WaitFlushed or
+// Take says so.
 //
 // A commit that fails (the file locked elsewhere, a full disk) loses nothing: its values wait,
 // under any newer ones, and are tried again at the next flush request, after a few seconds, and
@@ -41,8 +44,10 @@ class PrefWriter {
   void Write(const std::string& key, const PrefValue& value);
   // Game thread: asks for a flush of every write handed over so far.
   void RequestFlush();
-  // Waits up to `timeout` for every flush requested so far; false on time-out or when the
-  // writer failed meanwhile (the writes still wait for their next try).
+  // Game thread, once a frame: wakes the writer when writes or a flush wait for it.
+  void Kick();
+  // Kicks the writer and waits up to `timeout` for every flush requested so far; false on
+  // time-out or when the writer failed meanwhile (the writes still wait for their next try).
   bool WaitFlushed(std::chrono::milliseconds timeout);
 
   struct Report {

@@ -399,6 +399,7 @@ bool SqlitePrefStore::WaitUntilFlushed(std::chrono::milliseconds timeout) {
 
 void SqlitePrefStore::Poll() {
   if (!writer_) return;
+  writer_->Kick();
   PrefWriter::Report report = writer_->Take();
   for (const std::string& e : report.errors) log_.Error(e);
   for (const std::string& n : report.notes) log_.Info(n);

@@ -2,14 +2,14 @@
 // The game's preference store: an SQLite file with one row per key.
 //
 // The game thread never waits on the disk. Reads come from the values in memory; a write
-// changes them at once and is handed to the store's writer thread, which commits it to the file
-// (WAL mode, synchronous=NORMAL) within moments, together with whatever else was written
-// meanwhile, as one transaction. Save() asks for a flush and returns at once: the writer
-// checkpoints the log into the database file with an fsync of both, and the flush is complete
-// (durable even against a power cut) when onFlush is called from Poll() or WaitUntilFlushed()
-// returns true. A killed game loses at most the writes since the last completed flush (in
-// practice only the last few milliseconds) and never leaves a damaged file: the file always
-// holds the values of one moment of the game.
+// changes them at once and is handed to the store's writer thread, which commits the writes of
+// a frame to the file (WAL mode, synchronous=NORMAL) as one transaction just after the frame
+// (Poll(), called by the runtime at the end of each frame, wakes it). Save() asks for a flush
+// and returns at once: the writer checkpoints the log into the database file with an fsync of
+// both, and the flush is complete (durable even against a power cut) when onFlush is called
+// from Poll() or WaitUntilFlushed() returns true. A killed game loses at most the writes since
+// the last completed flush (in practice only its last frame) and never leaves a damaged file:
+// the file always holds the values of the end of some frame.
 //
 // A write that cannot reach the file (the file locked by another program, a full disk) is not
 // lost: it waits, with an error logged once, and is tried again at the next Save(), a few
@@ -62,7 +62,8 @@ class SqlitePrefStore final : public PrefStore {
   // does not reach onFlush. Without a file it notifies onFlush at once.
   void Save() override;
   std::map<std::string, PrefValue> All() const override;
-  // Logs what the writer reported and calls onFlush for completed flushes.
+  // Wakes the writer for this frame's writes, logs what it reported and calls onFlush for
+  // completed flushes.
   void Poll() override;
 
   // Waits up to `timeout` for every Save() so far to complete; false on time-out or when the

@@ -384,6 +384,7 @@ void MakeStoreWithALogLeftBehind(const fs::path& file) {
     log.SetConsoleEnabled(false);
     SqlitePrefStore store(file, log);
     store.SetInt("DroneIndex", 2);
+    store.Poll();  // the end of the frame
     // Waits for the writer's commit, then leaves without closing the store.
     for (int i = 0; i < 5000 && QueryOne(file, "SELECT value FROM prefs WHERE key = 'DroneIndex'") != "2"; ++i) usleep(1000);
     _exit(0);
