@@ -9,7 +9,7 @@ std::string ObjectPath(const GameObject* obj) { return obj ? obj->Path() : std::
 
 const std::string& RefPathOf(const Json& j, LoadContext& c) {
   if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
-    c.Fail("expects {\"ref\": \"Path/To/Object\"} or null, got " + j.dump());
+    c.Fail("expects {\"ref\": \"Path/To/Object\"} or null, got " + JsonExcerpt(j));
   return j["ref"].get_ref<const std::string&>();
 }
 
@@ -33,7 +33,7 @@ Json Codec<Ref<GameObject>>::Write(const Ref<GameObject>& v) {
 namespace {
 const std::string& PathMember(const Json& j, const char* member, LoadContext& c) {
   if (!j.is_object() || j.size() != 1 || !j.contains(member) || !j[member].is_string())
-    c.Fail(std::string("expects {\"") + member + "\": \"path\"} or null, got " + j.dump());
+    c.Fail(std::string("expects {\"") + member + "\": \"path\"} or null, got " + JsonExcerpt(j));
   return j[member].get_ref<const std::string&>();
 }
 template <class F>
