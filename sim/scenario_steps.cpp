@@ -127,7 +127,7 @@ void ScenarioSteps::Run(const Json& step) {
     OnlyKeys(step, {"run"});
     const double most = static_cast<double>(kMaxStepFrames) * dt_;
     if (!step["run"].is_number() || !(step["run"].get<double>() >= 0 && step["run"].get<double>() <= most))
-      throw BadScenario("run expects seconds from 0 to " + JsonExcerpt(Json(most)) + ", got " + JsonExcerpt(step["run"]));
+      throw BadScenario("run expects seconds from 0 to " + NumberText(std::floor(most)) + ", got " + JsonExcerpt(step["run"]));
     Frames(std::lround(step["run"].get<double>() / dt_));
   } else if (step.contains("frames")) {
     OnlyKeys(step, {"frames"});

@@ -28,7 +28,7 @@ int64_t WholeIn(const Json& j, const std::string& what, int64_t lo, int64_t hi) 
 
 double NumberIn(const Json& j, const std::string& what, double lo, double hi) {
   if (!j.is_number() || !(j.get<double>() >= lo && j.get<double>() <= hi))
-    throw BadScenario(what + " expects a number from " + JsonExcerpt(Json(lo)) + " to " + JsonExcerpt(Json(hi)) + ", got " +
+    throw BadScenario(what + " expects a number from " + NumberText(lo) + " to " + NumberText(hi) + ", got " +
                       JsonExcerpt(j));
   return j.get<double>();
 }

@@ -1,5 +1,6 @@
 #include "engine/io/json_input.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -122,6 +123,11 @@ std::string JsonExcerpt(const Json& j, size_t max) {
     out += "...";
   }
   return out;
+}
+
+std::string NumberText(double x) {
+  if (x == std::floor(x) && std::abs(x) < 1e15) return std::to_string(static_cast<long long>(x));
+  return Json(x).dump();
 }
 
 const char* JsonKindName(const Json& j) {

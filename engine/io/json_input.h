@@ -38,6 +38,8 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string
 // A one-line excerpt of a value for an error message, at most about `max` characters, built
 // without writing out the whole value first (a list of a million entries costs a few dozen).
 std::string JsonExcerpt(const nlohmann::json& j, size_t max = 60);
+// A number as a message shows it: whole numbers without a fraction ("200", not "200.0").
+std::string NumberText(double x);
 // What kind of value `j` is: "an object", "a list", "a text", "a number", "true or false", "null".
 const char* JsonKindName(const nlohmann::json& j);
 

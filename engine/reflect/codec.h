@@ -126,8 +126,7 @@ void ReadInRange(V& v, const Json& j, LoadContext& c, const NumberRange& range) 
     v = read;
     return;
   }
-  auto text = [](double x) { return JsonExcerpt(Json(x)); };
-  const std::string span = "from " + text(range.min) + " to " + text(range.max);
+  const std::string span = "from " + NumberText(range.min) + " to " + NumberText(range.max);
   if (!range.clamp) c.Fail("expects a number " + span + ", got " + JsonExcerpt(j));
   v = static_cast<V>(std::clamp(d, range.min, range.max));
   c.Warn(JsonExcerpt(j) + " is outside its range (" + span + "); using " + JsonExcerpt(Codec<V>::Write(v)));
