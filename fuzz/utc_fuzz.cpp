@@ -1,5 +1,6 @@
 // The UTC reader: any text is a time or an invalid_argument, and a time read back from its own
 // canonical form is the same time.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::tm tm{};
   if (!gmtime_r(&t, &tm)) std::abort();
   char text[64];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                tm.tm_min, tm.tm_sec);
   if (tm.tm_year + 1900 >= 0 && tm.tm_year + 1900 <= 9999 && dovra::ParseUtcMs(text) != seconds * 1000) std::abort();
   return 0;
 }

@@ -445,7 +445,7 @@ void ScenarioSteps::Expect(const Json& values) {
 
 Json ScenarioSteps::EndRecord() {
   Json prefs = Json::object();
-  for (auto& [k, v] : rt_.prefs().All()) std::visit([&](const auto& x) { prefs[k] = x; }, v);
+  for (const auto& entry : rt_.prefs().All()) std::visit([&](const auto& x) { prefs[entry.first] = x; }, entry.second);
   Json statics = Json::object();
   for (auto& t : rt_.registry().types())
     for (auto& s : t->statics) statics[t->name + "." + s.name] = Flatten(s.get(rt_));
