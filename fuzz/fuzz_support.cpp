@@ -20,8 +20,8 @@ std::unique_ptr<Runtime> QuietGameRuntime() {
 
 std::filesystem::path ScratchFile(const std::string& name, std::string_view bytes) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dovra-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   const std::filesystem::path p = dir / name;
+  std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return p;
 }
