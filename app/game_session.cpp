@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/frame_pacer.h"
+#include "engine/io/json_input.h"
 #include "engine/platform/device.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
@@ -27,18 +28,8 @@ GameSession::GameSession(const Options& options) : options_(options) {
   rt_->SetPrefs(std::make_unique<SqlitePrefStore>(prefs, rt_->log()));
 
   if (!options_.services.empty()) {
-    std::ifstream in(options_.services);
-    const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!in.good() && !in.eof()) {
-      error_ = options_.services + " cannot be read";
-      return;
-    }
-    if (j.is_discarded()) {
-      error_ = options_.services + " is not a readable JSON file";
-      return;
-    }
     try {
-      rt_->Get<ServiceHub>().Configure(j);
+      rt_->Get<ServiceHub>().Configure(ReadJsonFile(options_.services, options_.services));
     } catch (const std::exception& e) {
       error_ = e.what();
       return;

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "game/menu/main_menu_handler.h"
 
 namespace dovra::app {
 
@@ -49,7 +52,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!next() || !ToInt(value, o.fps) || o.fps < 1 || o.fps > 1000) return fail("--fps needs a whole number from 1 to 1000");
     } else if (a == "--mode" || a == "--level") {
       int n = 0;
-      if (!next() || !ToInt(value, n) || n < 0) return fail(a + " needs a whole number of 0 or more");
+      const int top = a == "--mode" ? 3 : kMaxLevelIndex;
+      if (!next() || !ToInt(value, n) || n < 0 || n > top)
+        return fail(a + " needs a whole number from 0 to " + std::to_string(top));
       (a == "--mode" ? o.mode : o.level) = n;
     } else if (a == "--after" || a == "--seconds") {
       double s = 0;

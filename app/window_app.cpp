@@ -12,6 +12,7 @@
 #include "app/dev_overlay.h"
 #include "app/frame_pacer.h"
 #include "app/gl.h"
+#include "app/graphics_driver.h"
 #include "app/input_bridge.h"
 #include "app/screenshot.h"
 #include "app/texture_cache.h"
@@ -104,6 +105,7 @@ struct WindowApp::Impl {
       return false;
     }
     SDL_GL_MakeCurrent(window, gl);
+    KeepGraphicsDriverLoaded();
     SDL_SetWindowMinimumSize(window, 320, 180);
 
     IMGUI_CHECKVERSION();

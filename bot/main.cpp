@@ -12,6 +12,7 @@
 
 #include "bot/level_run.h"
 #include "bot/report.h"
+#include "engine/io/json_input.h"
 #include "engine/reflect/codec.h"
 
 namespace {
@@ -73,10 +74,13 @@ std::vector<std::pair<int, int>> ParseLevels(const std::string& spec) {
 }
 
 Json ReadJsonFile(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw Fail("cannot read " + path);
-  Json j = Json::parse(f, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw Fail(path + " is not a JSON object");
+  Json j;
+  try {
+    j = dovra::ReadJsonFile(path, path);
+  } catch (const dovra::JsonInputError& e) {
+    throw Fail(e.what());
+  }
+  if (!j.is_object()) throw Fail(path + " is not a JSON object");
   return j;
 }
 

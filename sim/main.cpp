@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/frame_time_stats.h"
+#include "engine/io/json_input.h"
 #include "sim/scenario_runner.h"
 
 int main(int argc, char** argv) {
@@ -38,14 +39,11 @@ int main(int argc, char** argv) {
   spdlog::set_default_logger(spdlog::stderr_logger_st("dovra"));
   spdlog::set_pattern("[%l] %v");
 
-  std::ifstream in(scenarioPath);
-  if (!in) {
-    std::cerr << "dovra-sim: cannot open " << scenarioPath << "\n";
-    return 2;
-  }
-  const nlohmann::json scenario = nlohmann::json::parse(in, nullptr, false);
-  if (scenario.is_discarded()) {
-    std::cerr << "dovra-sim: bad scenario: " << scenarioPath << " is not valid JSON\n";
+  nlohmann::json scenario;
+  try {
+    scenario = dovra::ReadJsonFile(scenarioPath, scenarioPath);
+  } catch (const dovra::JsonInputError& e) {
+    std::cerr << "dovra-sim: bad scenario: " << e.what() << "\n";
     return 2;
   }
   std::ofstream traceFile;
@@ -62,7 +60,14 @@ int main(int argc, char** argv) {
   }
   const std::string base = std::filesystem::path(scenarioPath).parent_path().string();
   dovra::FrameTimeStats frames;
-  const dovra::ScenarioOutcome r = dovra::RunScenario(scenario, base, *out, frameTimes ? &frames : nullptr);
+  dovra::ScenarioOutcome r;
+  try {
+    r = dovra::RunScenario(scenario, base, *out, frameTimes ? &frames : nullptr);
+  } catch (const std::exception& e) {
+    // The runner reports bad scenarios itself; this is the last guard for anything else.
+    r.exitCode = 2;
+    r.message = e.what();
+  }
   out->flush();
   if (frameTimes) std::cerr << frames.Report("dovra-sim frame times");
   if (r.exitCode == 2) std::cerr << "dovra-sim: bad scenario: " << r.message << "\n";

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <system_error>
+
+#include "engine/io/json_input.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "sdk/service_hub.h"
 #include "sim/scenario_runner.h"
+#include "sim/scenario_values.h"
 #include "sim/sim_platform.h"
 
 namespace dovra {
@@ -121,15 +125,17 @@ void ScenarioSteps::Run(const Json& step) {
   const std::string kind = step.begin().key();
   if (step.contains("run")) {
     OnlyKeys(step, {"run"});
-    if (!step["run"].is_number() || step["run"].get<double>() < 0) throw BadScenario("run expects seconds >= 0");
+    const double most = static_cast<double>(kMaxStepFrames) * dt_;
+    if (!step["run"].is_number() || !(step["run"].get<double>() >= 0 && step["run"].get<double>() <= most))
+      throw BadScenario("run expects seconds from 0 to " + NumberText(std::floor(most)) + ", got " + JsonExcerpt(step["run"]));
     Frames(std::lround(step["run"].get<double>() / dt_));
   } else if (step.contains("frames")) {
     OnlyKeys(step, {"frames"});
-    if (!step["frames"].is_number_integer() || step["frames"].get<long>() < 0) throw BadScenario("frames expects a count");
-    Frames(step["frames"].get<long>());
+    if (!step["frames"].is_number_integer()) throw BadScenario("frames expects a count");
+    Frames(static_cast<long>(WholeIn(step["frames"], "frames", 0, kMaxStepFrames)));
   } else if (step.contains("call")) {
     OnlyKeys(step, {"call", "arg"});
-    Call(step["call"], step.value("arg", Json()));
+    Call(step["call"], MemberOrNull(step, "arg"));
   } else if (step.contains("click")) {
     OnlyKeys(step, {"click"});
     Click(Str(step["click"], "click"));
@@ -248,7 +254,7 @@ void ScenarioSteps::ApplyDevice(const Json& device, const std::string& where) {
   for (auto it = device.begin(); it != device.end(); ++it) {
     if (it.key() == "ram_mb") {
       if (!it.value().is_number_integer()) throw BadScenario(where + ".ram_mb expects an integer");
-      SimSetRam(rt_, it.value().get<int>());
+      SimSetRam(rt_, static_cast<int>(WholeIn(it.value(), where + ".ram_mb", 0, 1 << 24)));
     } else if (it.key() == "online") {
       if (!it.value().is_boolean()) throw BadScenario(where + ".online expects true or false");
       SimSetOnline(rt_, it.value().get<bool>());
@@ -265,32 +271,33 @@ void ScenarioSteps::ApplyDevice(const Json& device, const std::string& where) {
 }
 
 void ScenarioSteps::ApplyScreen(const Json& screen) {
-  int w = 0, h = 0;
+  constexpr int64_t kMostPixels = 16384;
+  int64_t w = 0, h = 0;
   if (screen.is_array() && screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
-    w = screen[0];
-    h = screen[1];
+    w = WholeIn(screen[0], "screen width", 1, kMostPixels);
+    h = WholeIn(screen[1], "screen height", 1, kMostPixels);
   } else if (screen.is_object() && screen.contains("width") && screen.contains("height")) {
-    w = screen["width"];
-    h = screen["height"];
+    w = WholeIn(screen["width"], "screen.width", 1, kMostPixels);
+    h = WholeIn(screen["height"], "screen.height", 1, kMostPixels);
   } else {
     throw BadScenario("screen expects [width, height] or {\"width\", \"height\"}");
   }
-  if (w <= 0 || h <= 0) throw BadScenario("screen size must be positive");
-  SimSetScreen(rt_, w, h);
+  SimSetScreen(rt_, static_cast<int>(w), static_cast<int>(h));
 }
 
 void ScenarioSteps::Pointer(const Json& step) {
   const std::string& phase = Str(step["pointer"], "pointer");
   if (phase != "down" && phase != "drag" && phase != "up") throw BadScenario("pointer is down, drag or up");
-  const int id = step.value("id", 0);
+  const int id = step.contains("id") ? static_cast<int>(WholeIn(step["id"], "pointer id", 0, 255)) : 0;
   if (!step.contains("x") || !step.contains("y") || !step["x"].is_number() || !step["y"].is_number())
     throw BadScenario("pointer needs x and y in pixels");
-  SimPointer(rt_, id, phase, step["x"].get<float>(), step["y"].get<float>());
+  const double x = NumberIn(step["x"], "pointer x", -1e6, 1e6), y = NumberIn(step["y"], "pointer y", -1e6, 1e6);
+  SimPointer(rt_, id, phase, static_cast<float>(x), static_cast<float>(y));
 }
 
 void ScenarioSteps::Key(const Json& step) {
   const std::string& key = Str(step["key"], "key");
-  const std::string action = step.value("action", "press");
+  const std::string action = step.contains("action") ? TextOf(step["action"], "key action") : "press";
   if (action != "press" && action != "release") throw BadScenario("key action is press or release");
   if (!SimKey(rt_, key, action == "press")) throw BadScenario("unknown key '" + key + "'");
 }
@@ -309,7 +316,8 @@ void ScenarioSteps::Spawn(const Json& step) {
   const std::string& path = Str(step["spawn"], "spawn");
   TemplateRef t;
   try {
-    t = rt_.assets().Template(path);
+    // Any path, as for `load`: a fixture beside the tests as well as a content template.
+    t = rt_.assets().TemplateAnyPath(path);
   } catch (const std::exception& e) {
     throw BadScenario(e.what());
   }
@@ -330,10 +338,13 @@ void ScenarioSteps::Load(const std::string& path) {
   std::string full = path;
   if (!fs::path(path).is_absolute()) {
     const fs::path local = fs::path(baseDir_) / path;
-    if (fs::exists(local))
+    std::error_code ec;
+    if (fs::exists(local, ec))
       full = fs::absolute(local).lexically_normal().string();
     else if (rt_.assets().Exists(path))
       full = path;
+    else if (!AssetCache::IsContentPath(path) && fs::exists(fs::path(rt_.assets().contentDir()) / path, ec))
+      full = fs::absolute(fs::path(rt_.assets().contentDir()) / path).lexically_normal().string();
     else
       full = fs::absolute(path).string();
   }
@@ -434,7 +445,7 @@ void ScenarioSteps::Expect(const Json& values) {
 
 Json ScenarioSteps::EndRecord() {
   Json prefs = Json::object();
-  for (auto& [k, v] : rt_.prefs().All()) std::visit([&](const auto& x) { prefs[k] = x; }, v);
+  for (const auto& entry : rt_.prefs().All()) std::visit([&](const auto& x) { prefs[entry.first] = x; }, entry.second);
   Json statics = Json::object();
   for (auto& t : rt_.registry().types())
     for (auto& s : t->statics) statics[t->name + "." + s.name] = Flatten(s.get(rt_));

@@ -13,6 +13,7 @@ packages=(
   libgl-dev libegl-dev libgles-dev libglvnd-dev mesa-utils libgl1-mesa-dri
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg chromium
+  clang libclang-rt-14-dev
 )
 
 missing=()

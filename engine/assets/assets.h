@@ -33,21 +33,34 @@ struct TemplateRef {
 };
 
 // Loads and caches content files. Errors are std::runtime_error naming the file.
+//
+// Content paths are relative to the content folder and stay inside it: a path that is
+// absolute or climbs out with "../" is refused (FullPath gives "", Exists false, the loaders
+// throw). Files that a scenario or the command line names (fixtures) may be anywhere and are
+// read with the *AnyPath loaders.
 class AssetCache {
  public:
   explicit AssetCache(std::string contentDir) : dir_(std::move(contentDir)) {}
   const std::string& contentDir() const { return dir_; }
+  // The file behind a content path, or "" when the path leaves the content folder.
   std::string FullPath(const std::string& rel) const;
+  // A regular file at that content path; never throws (a name too long reads false).
   bool Exists(const std::string& rel) const;
+  static bool IsContentPath(const std::string& rel);
 
   std::shared_ptr<const nlohmann::json> Json(const std::string& rel);
   TemplateRef Template(const std::string& rel);
+  // A JSON file or template from any path: absolute, or relative to the content folder.
+  std::shared_ptr<const nlohmann::json> JsonAnyPath(const std::string& path);
+  TemplateRef TemplateAnyPath(const std::string& path);
   // WAV files: the length comes from the header.
   AudioClipRef Audio(const std::string& rel);
   // Video files carry a "<file>.json" next to them with "length", "width" and "height".
   VideoClipRef Video(const std::string& rel);
 
  private:
+  std::shared_ptr<const nlohmann::json> LoadJson(const std::string& key, const std::string& file);
+
   std::string dir_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>> json_;
   std::map<std::string, AudioClipRef> audio_;

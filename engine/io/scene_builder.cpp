@@ -1,12 +1,15 @@
 #include "engine/io/scene_builder.h"
 
+#include "engine/io/json_input.h"
 #include "engine/runtime/runtime.h"
 
 namespace dovra {
 
 namespace {
 void CheckKeys(const Json& def, std::initializer_list<const char*> allowed, LoadContext& ctx) {
-  if (!def.is_object()) ctx.Fail("expects an object entry, got " + def.dump().substr(0, 80));
+  // Only the kind of value: a whole file that is not an object (a template file holding a
+  // text) must not end up in the log.
+  if (!def.is_object()) ctx.Fail(std::string("expects an object entry, got ") + JsonKindName(def));
   for (auto it = def.begin(); it != def.end(); ++it) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;

@@ -9,7 +9,7 @@ std::string ObjectPath(const GameObject* obj) { return obj ? obj->Path() : std::
 
 const std::string& RefPathOf(const Json& j, LoadContext& c) {
   if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
-    c.Fail("expects {\"ref\": \"Path/To/Object\"} or null, got " + j.dump());
+    c.Fail("expects {\"ref\": \"Path/To/Object\"} or null, got " + JsonExcerpt(j));
   return j["ref"].get_ref<const std::string&>();
 }
 
@@ -33,7 +33,7 @@ Json Codec<Ref<GameObject>>::Write(const Ref<GameObject>& v) {
 namespace {
 const std::string& PathMember(const Json& j, const char* member, LoadContext& c) {
   if (!j.is_object() || j.size() != 1 || !j.contains(member) || !j[member].is_string())
-    c.Fail(std::string("expects {\"") + member + "\": \"path\"} or null, got " + j.dump());
+    c.Fail(std::string("expects {\"") + member + "\": \"path\"} or null, got " + JsonExcerpt(j));
   return j[member].get_ref<const std::string&>();
 }
 template <class F>
@@ -93,17 +93,19 @@ void Codec<ActionList>::Read(ActionList& v, const Json& j, LoadContext& c) {
     const std::string typeName = call.substr(0, dot), opName = call.substr(dot + 1);
     Action& act = v.actions[i];
     act.call = call;
-    act.arg = a.value("arg", Json());
+    // The argument is checked before it is kept: only a plain value is ever copied.
+    const Json& arg = MemberOrNull(a, "arg");
     if (typeName == "GameObject") {
       if (opName != "SetActive") c.Fail("unknown operation \"" + call + "\"");
-      if (!act.arg.is_boolean()) c.Fail("GameObject.SetActive expects a bool");
+      if (!arg.is_boolean()) c.Fail("GameObject.SetActive expects a bool");
     } else {
       act.type = c.rt().registry().Find(typeName);
       if (!act.type) c.Fail("unknown type \"" + typeName + "\"");
       act.op = act.type->FindOp(opName);
       if (!act.op) c.Fail("unknown operation \"" + call + "\"");
-      CheckArg(act.op->arg, act.arg, c.Where());
+      CheckArg(act.op->arg, arg, c.Where());
     }
+    act.arg = arg;
     if (!a.contains("target")) c.Fail("an action needs a \"target\"");
     Codec<Ref<GameObject>>::Read(act.target, a["target"], c);
   }

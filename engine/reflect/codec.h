@@ -3,13 +3,17 @@
 // vectors [x,y,z], enum names, references {"ref": path}, templates {"template": path}, clips
 // {"clip": path}, lists, records (objects) and action lists. `null` is an empty reference,
 // template or clip.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/core/math.h"
+#include "engine/io/json_input.h"
 #include "engine/reflect/action_list.h"
 #include "engine/reflect/load_context.h"
 #include "engine/scene/game_object.h"
@@ -38,27 +42,47 @@ concept ReflectedRecord = requires(RecordBuilder<R>& b) { R::Reflect(b); };
 template <>
 struct Codec<bool> {
   static void Read(bool& v, const Json& j, LoadContext& c) {
-    if (!j.is_boolean()) c.Fail("expects true or false, got " + j.dump());
+    if (!j.is_boolean()) c.Fail("expects true or false, got " + JsonExcerpt(j));
     v = j.get<bool>();
   }
   static Json Write(const bool& v) { return v; }
 };
 
+// Whole numbers must fit the field's type: 4294967298 in a 32-bit field is an error, not 2.
 template <class V>
 struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static void Read(V& v, const Json& j, LoadContext& c) {
+    using L = std::numeric_limits<V>;
+    auto outOfRange = [&] {
+      c.Fail("expects a whole number from " + std::to_string(L::min()) + " to " + std::to_string(L::max()) + ", got " +
+             JsonExcerpt(j));
+    };
+    if (j.is_number_unsigned()) {
+      const uint64_t u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(L::max())) outOfRange();
+      v = static_cast<V>(u);
+      return;
+    }
     if (j.is_number_integer()) {
-      v = j.get<V>();
+      const int64_t i = j.get<int64_t>();
+      if constexpr (std::is_unsigned_v<V>) {
+        if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max())) outOfRange();
+      } else {
+        if (i < static_cast<int64_t>(L::min()) || i > static_cast<int64_t>(L::max())) outOfRange();
+      }
+      v = static_cast<V>(i);
       return;
     }
     if (j.is_number_float()) {
       const double d = j.get<double>();
       if (d == std::floor(d)) {
+        // -2^63 and 2^64 are exact doubles; every whole double inside fits the widest types.
+        if (!(d >= static_cast<double>(L::min()) && d < std::ldexp(1.0, L::digits))) outOfRange();
         v = static_cast<V>(d);
         return;
       }
     }
-    c.Fail("expects a whole number, got " + j.dump());
+    c.Fail("expects a whole number, got " + JsonExcerpt(j));
   }
   static Json Write(const V& v) { return v; }
 };
@@ -66,8 +90,11 @@ struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, boo
 template <class V>
 struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
   static void Read(V& v, const Json& j, LoadContext& c) {
-    if (!j.is_number()) c.Fail("expects a number, got " + j.dump());
-    v = j.get<V>();
+    if (!j.is_number()) c.Fail("expects a number, got " + JsonExcerpt(j));
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<V>::max())))
+      c.Fail("is out of range: " + JsonExcerpt(j));
+    v = static_cast<V>(d);
   }
   static Json Write(const V& v) { return v; }
 };
@@ -75,20 +102,46 @@ struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
 template <>
 struct Codec<std::string> {
   static void Read(std::string& v, const Json& j, LoadContext& c) {
-    if (!j.is_string()) c.Fail("expects a text, got " + j.dump());
+    if (!j.is_string()) c.Fail("expects a text, got " + JsonExcerpt(j));
     v = j.get<std::string>();
   }
   static Json Write(const std::string& v) { return v; }
 };
 
+// The natural range of a number field or static (a count of pieces, a mode index). A value
+// outside it is clamped into it with a warning naming the key, or, with `clamp` false, refused.
+struct NumberRange {
+  double min = 0.0;
+  double max = 0.0;
+  bool clamp = true;
+};
+
+template <class V>
+void ReadInRange(V& v, const Json& j, LoadContext& c, const NumberRange& range) {
+  static_assert(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>);
+  V read{};
+  Codec<V>::Read(read, j, c);
+  const double d = static_cast<double>(read);
+  if (d >= range.min && d <= range.max) {
+    v = read;
+    return;
+  }
+  const std::string span = "from " + NumberText(range.min) + " to " + NumberText(range.max);
+  if (!range.clamp) c.Fail("expects a number " + span + ", got " + JsonExcerpt(j));
+  v = static_cast<V>(std::clamp(d, range.min, range.max));
+  c.Warn(JsonExcerpt(j) + " is outside its range (" + span + "); using " + JsonExcerpt(Codec<V>::Write(v)));
+}
+
 template <int N>
 struct VecCodec {
   template <class Vec>
   static void Read(Vec& v, const Json& j, LoadContext& c) {
-    if (!j.is_array() || j.size() != N) c.Fail("expects a list of " + std::to_string(N) + " numbers, got " + j.dump());
+    if (!j.is_array() || j.size() != N) c.Fail("expects a list of " + std::to_string(N) + " numbers, got " + JsonExcerpt(j));
     for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) c.Fail("expects numbers, got " + j.dump());
-      v[i] = j[i].get<float>();
+      if (!j[i].is_number()) c.Fail("expects numbers, got " + JsonExcerpt(j));
+      float f = 0.0f;
+      Codec<float>::Read(f, j[i], c);
+      v[i] = f;
     }
   }
   template <class Vec>
@@ -125,7 +178,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
           v = value;
           return;
         }
-      c.Fail("unknown value " + j.dump());
+      c.Fail("unknown value " + JsonExcerpt(j));
     }
     if (j.is_number_integer()) {
       for (auto& [value, name] : EnumTraits<E>::Names())
@@ -134,7 +187,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
           return;
         }
     }
-    c.Fail("unknown value " + j.dump());
+    c.Fail("unknown value " + JsonExcerpt(j));
   }
   static Json Write(const E& v) {
     for (auto& [value, name] : EnumTraits<E>::Names())
@@ -202,7 +255,7 @@ struct Codec<ActionList> {
 template <class V>
 struct Codec<std::vector<V>> {
   static void Read(std::vector<V>& v, const Json& j, LoadContext& c) {
-    if (!j.is_array()) c.Fail("expects a list, got " + j.dump().substr(0, 80));
+    if (!j.is_array()) c.Fail("expects a list, got " + JsonExcerpt(j));
     v.clear();
     v.resize(j.size());  // sized once: deferred references point into it
     const std::string key = c.key();
@@ -267,7 +320,7 @@ const std::vector<typename RecordBuilder<R>::Member>& RecordMembers() {
 template <ReflectedRecord R>
 struct Codec<R> {
   static void Read(R& v, const Json& j, LoadContext& c) {
-    if (!j.is_object()) c.Fail("expects a record, got " + j.dump().substr(0, 80));
+    if (!j.is_object()) c.Fail("expects a record, got " + JsonExcerpt(j));
     const std::string key = c.key();
     for (auto it = j.begin(); it != j.end(); ++it) {
       const typename RecordBuilder<R>::Member* m = nullptr;

@@ -9,6 +9,8 @@ std::string LoadContext::Where() const { return key_.empty() ? file_ : file_ + "
 
 void LoadContext::Fail(const std::string& message) const { throw LoadError(Where() + ": " + message); }
 
+void LoadContext::Warn(const std::string& message) const { rt_.log().Warning(Where() + ": " + message); }
+
 GameObject* LoadContext::Resolve(const std::string& path) const {
   if (templateRoot) {
     if (path == "." || path.empty()) return templateRoot;

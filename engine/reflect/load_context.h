@@ -22,6 +22,8 @@ class LoadContext {
   void SetKey(std::string key) { key_ = std::move(key); }
   // "file: key: message"
   [[noreturn]] void Fail(const std::string& message) const;
+  // A console warning "file: key: message" (a value that was clamped into its range).
+  void Warn(const std::string& message) const;
   std::string Where() const;
 
   // References resolve against these roots (a scene's top level) ...

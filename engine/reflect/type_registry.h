@@ -97,6 +97,19 @@ class TypeBuilder {
     return *this;
   }
 
+  // A number field with a natural range (see NumberRange):
+  //   .Field("Num", &ExplosionObject::Num, NumberRange{0, 200})
+  template <class V, class C>
+  TypeBuilder& Field(const char* name, V C::*m, NumberRange range) {
+    static_assert(std::is_base_of_v<C, T>);
+    Replace(info_.fields, FieldInfo{name,
+                                    [m, range](Component& c, const Json& j, LoadContext& ctx) {
+                                      ReadInRange(static_cast<T&>(c).*m, j, ctx, range);
+                                    },
+                                    [m](const Component& c) { return Codec<V>::Write(static_cast<const T&>(c).*m); }});
+    return *this;
+  }
+
   // A read-only property: read like a field (expectations, dumps); a file that sets it is
   // refused with an error naming it.
   //   .Property("CurrentHealth", &T::CurrentHealth)
@@ -182,6 +195,15 @@ class TypeBuilder {
     info_.statics.push_back(StaticInfo{name, [m](Runtime& rt) { return Codec<V>::Write(StaticsOf<S>(rt).*m); },
                                        [m](Runtime& rt, const Json& j, LoadContext& ctx) {
                                          Codec<V>::Read(StaticsOf<S>(rt).*m, j, ctx);
+                                       }});
+    return *this;
+  }
+
+  template <class S, class V>
+  TypeBuilder& Static(const char* name, V S::*m, NumberRange range) {
+    info_.statics.push_back(StaticInfo{name, [m](Runtime& rt) { return Codec<V>::Write(StaticsOf<S>(rt).*m); },
+                                       [m, range](Runtime& rt, const Json& j, LoadContext& ctx) {
+                                         ReadInRange(StaticsOf<S>(rt).*m, j, ctx, range);
                                        }});
     return *this;
   }

@@ -473,7 +473,9 @@ bool Runtime::ReplaceScene(const std::string& path, const std::string& fallbackN
   try {
     std::shared_ptr<const Json> doc;
     try {
-      doc = assets_.Json(path);
+      // An absolute path is a file a front end names (a scenario's fixture, --load); every
+      // other scene path is a content path.
+      doc = std::filesystem::path(path).is_absolute() ? assets_.JsonAnyPath(path) : assets_.Json(path);
     } catch (const std::exception& e) {
       throw LoadError(e.what());
     }
@@ -487,7 +489,9 @@ bool Runtime::ReplaceScene(const std::string& path, const std::string& fallbackN
       if (!(*doc)["scene"].is_string()) ctx.Fail("\"scene\" must be a text");
       name = (*doc)["scene"].get<std::string>();
     }
-    built = BuildObjects(doc->value("objects", Json::array()), ctx);
+    static const Json kNoObjects = Json::array();
+    const auto objects = doc->find("objects");
+    built = BuildObjects(objects == doc->end() ? kNoObjects : *objects, ctx);
   } catch (const LoadError& e) {
     log_.Error(std::string("Scene load failed: ") + e.what());
     return false;

@@ -93,7 +93,9 @@ void PlayerHealth::UpdateHealthUI() {
 
 void PlayerHealth::DamageApply(float damage) {
   const int32_t before = health;
-  health = std::clamp(health - RoundToIntHalfEven(damage), 0, std::max(maxHealth, 0));
+  // In 64 bits: a damage of -1e308 (a heal beyond any int) must not overflow the subtraction.
+  const int64_t after = static_cast<int64_t>(health) - RoundToIntHalfEven(damage);
+  health = static_cast<int32_t>(std::clamp<int64_t>(after, 0, std::max(maxHealth, 0)));
   const bool died = before > 0 && health == 0;
   if (Image* bar = healthBar.get()) {
     barTween_.Kill();

@@ -10,6 +10,9 @@ namespace dovra {
 
 class Runtime;
 
+// The highest level index a mode can be asked for; the game's own levels are far below it.
+inline constexpr int32_t kMaxLevelIndex = 9999;
+
 class MainMenuHandler : public Component {
  public:
   struct Statics {

@@ -8,8 +8,10 @@ namespace dovra {
 // MainMenuHandler
 void RegisterMainMenuTypes(TypeRegistry& reg) {
   reg.Add<MainMenuHandler>("MainMenuHandler")
-      .Static("SelectMode", &MainMenuHandler::Statics::SelectMode)
-      .Static("SelectLevel", &MainMenuHandler::Statics::SelectLevel);
+      // Modes 0..2 are the level modes, 3 free mode; level indices stay far below the top of an
+      // int so that the level numbers built from them (index + 1) cannot overflow.
+      .Static("SelectMode", &MainMenuHandler::Statics::SelectMode, NumberRange{0, 3, false})
+      .Static("SelectLevel", &MainMenuHandler::Statics::SelectLevel, NumberRange{0, kMaxLevelIndex, false});
 }
 
 }  // namespace dovra

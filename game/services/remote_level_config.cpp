@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_input.h"
 #include "engine/runtime/runtime.h"
 #include "game/services/cloud_initializer.h"
 #include "game/services/remote_keys.h"
@@ -21,10 +22,7 @@ struct Refused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Shown(const Json& j) {
-  std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return s.size() > 40 ? s.substr(0, 40) + "..." : s;
-}
+std::string Shown(const Json& j) { return JsonExcerpt(j, 40); }
 
 // A member that is absent (or null) reads as its record's default: 0 or an empty list.
 const Json* Member(const Json& obj, const char* name) {
@@ -95,16 +93,13 @@ std::vector<ModeData> ReadModes(const Json& list, const std::string& path) {
   return modes;
 }
 
+// Bad syntax, a number beyond a double ("1e400") and nesting past the reader's depth all end
+// here, as a refused text.
 Json ParseText(const std::string& text, const std::string& what) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Keep the reader's own explanation without its exception tag.
-    std::string reason = e.what();
-    if (auto p = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && p != std::string::npos)
-      reason = reason.substr(p + 2);
-    throw Refused(what + " is not JSON: " + reason);
-  }
+  std::string reason;
+  std::optional<Json> doc = TryParseJson(text, reason);
+  if (!doc) throw Refused(what + " is not JSON: " + reason);
+  return std::move(*doc);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/weapons/explosion_object.h"
 
+#include <algorithm>
+
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/runtime.h"
 #include "game/level/pref_keys.h"
@@ -17,7 +19,7 @@ void ExplosionObject::OnEnable() {
   if (!Sounds.empty() && r.prefs().GetInt(prefs::kSoundSave, 0) == 0)
     PlayClipAtPoint(r, Sounds[static_cast<size_t>(rnd.Range(0, static_cast<int>(Sounds.size())))], position);
   if (!Template) return;
-  for (int32_t i = 0; i < Num; ++i) {
+  for (int32_t i = 0, n = std::min(Num, kMaxPieces); i < n; ++i) {
     const Vec3 offset(static_cast<float>(rnd.Range(-10, 10)) / 10.0f, static_cast<float>(rnd.Range(-10, 20)) / 10.0f,
                       static_cast<float>(rnd.Range(-10, 10)) / 10.0f);
     GameObject* piece = SpawnPooledForLifeTime(r, Template, position + offset, rnd.RotationUniform(), LifeTimeObject);

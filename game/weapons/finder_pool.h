@@ -20,7 +20,7 @@ namespace dovra {
 template <>
 struct Codec<std::map<std::string, TargetCollector>> {
   static void Read(std::map<std::string, TargetCollector>& v, const Json& j, LoadContext& c) {
-    if (!j.is_object()) c.Fail("expects an object of collectors by tag, got " + j.dump().substr(0, 80));
+    if (!j.is_object()) c.Fail("expects an object of collectors by tag, got " + JsonExcerpt(j));
     v.clear();
     const std::string key = c.key();
     for (auto it = j.begin(); it != j.end(); ++it) {

@@ -90,7 +90,7 @@ void RegisterWeaponDamageTypes(TypeRegistry& reg) {
   reg.Add<ExplosionObject>("ExplosionObject")
       .Field("Force", &ExplosionObject::Force)
       .Field("Template", &ExplosionObject::Template)
-      .Field("Num", &ExplosionObject::Num)
+      .Field("Num", &ExplosionObject::Num, NumberRange{0, ExplosionObject::kMaxPieces})
       .Field("Scale", &ExplosionObject::Scale)
       .Field("Sounds", &ExplosionObject::Sounds)
       .Field("LifeTimeObject", &ExplosionObject::LifeTimeObject)

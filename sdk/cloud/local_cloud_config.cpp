@@ -1,8 +1,8 @@
 #include "sdk/cloud/local_cloud_config.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "engine/io/json_input.h"
 
 namespace dovra::cloud {
 
@@ -15,22 +15,22 @@ constexpr const char* kScope = "services.cloud";
 }
 
 int ReadInt(const nlohmann::json& v, const std::string& key) {
-  if (!v.is_number_integer()) Fail(key, "expected an integer, got " + v.dump());
+  if (!v.is_number_integer()) Fail(key, "expected an integer, got " + JsonExcerpt(v));
   if (v.is_number_unsigned()) {
     if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-      Fail(key, "out of range: " + v.dump());
+      Fail(key, "out of range: " + JsonExcerpt(v));
     return static_cast<int>(v.get<uint64_t>());
   }
   auto n = v.get<int64_t>();
   if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    Fail(key, "out of range: " + v.dump());
+    Fail(key, "out of range: " + JsonExcerpt(v));
   return static_cast<int>(n);
 }
 
 double ReadSeconds(const nlohmann::json& v, const std::string& key) {
-  if (!v.is_number()) Fail(key, "expected a number of seconds, got " + v.dump());
+  if (!v.is_number()) Fail(key, "expected a number of seconds, got " + JsonExcerpt(v));
   double s = v.get<double>();
-  if (s < 0.0) Fail(key, "expected seconds >= 0, got " + v.dump());
+  if (s < 0.0) Fail(key, "expected seconds >= 0, got " + JsonExcerpt(v));
   return s;
 }
 
@@ -38,15 +38,11 @@ double ReadSeconds(const nlohmann::json& v, const std::string& key) {
 
 nlohmann::json LoadDefaultServerValues(const std::filesystem::path& path) {
   const std::string where = "remote config defaults '" + path.string() + "'";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CloudConfigError(where + ": cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json values;
   try {
-    values = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw CloudConfigError(where + ": not valid JSON: " + e.what());
+    values = ReadJsonFile(path, where);
+  } catch (const JsonInputError& e) {
+    throw CloudConfigError(e.what());
   }
   if (!values.is_object()) throw CloudConfigError(where + ": expected a JSON object of keys");
   for (const auto& [key, value] : values.items()) {
@@ -72,11 +68,11 @@ LocalCloudConfig LocalCloudConfigFromJson(const nlohmann::json& cloud,
     } else if (key == "fetch_status") {
       config.fetchStatus = ReadInt(v, key);
       if (config.fetchStatus < 0 || config.fetchStatus > 2)
-        Fail(key, "expected 0 (success), 1 (failure) or 2 (pending), got " + v.dump());
+        Fail(key, "expected 0 (success), 1 (failure) or 2 (pending), got " + JsonExcerpt(v));
     } else if (key == "fetch_delay") {
       config.fetchDelay = ReadSeconds(v, key);
     } else if (key == "values") {
-      if (!v.is_object()) Fail(key, "expected an object of remote keys, got " + v.dump());
+      if (!v.is_object()) Fail(key, "expected an object of remote keys, got " + JsonExcerpt(v));
       for (const auto& [name, value] : v.items()) {
         if (value.is_null())
           config.values.erase(name);

@@ -51,9 +51,10 @@ class GameScreenshot : public ::testing::Test {
   // Runs the game with `args` plus a screenshot; empty when it fails.
   std::optional<Picture> Run(const std::string& args, double after) {
     const fs::path png = dir / "shot.png";
-    // Mesa's GL driver keeps a few hundred small blocks until the process ends: a game run
-    // under the sanitizers checks everything but leaks.
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 " +
+    // The leak check stays on for the game runs; only the GL driver's own blocks are
+    // suppressed, by library name.
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 "
+                            "LSAN_OPTIONS=suppressions=" DOVRA_TEST_DIR "/lsan_graphics_driver.supp " +
                             std::string(DOVRA_APP_EXE) + " " + args +
                             " --prefs " + (dir / "prefs.db").string() + " --screenshot " + png.string() + " --after " +
                             std::to_string(after) + " > " + (dir / "out.txt").string() + " 2>&1";

@@ -61,6 +61,11 @@ TEST(Options, RefusesBadCommandLinesNamingTheOption) {
       {{"--tap", "10,20"}, "--tap"},
       {{"--fps", "0"}, "--fps"},
       {{"--tap", "10,x,1"}, "--tap"},
+      {{"--mode", "2147483647"}, "--mode needs a whole number from 0 to 3"},
+      {{"--mode", "4"}, "--mode"},
+      {{"--mode", "99999999999999999999"}, "--mode"},
+      {{"--level", "10000"}, "--level needs a whole number from 0 to 9999"},
+      {{"--after", "1e400"}, "--after"},
   };
   for (const auto& [args, named] : cases) {
     std::string err;

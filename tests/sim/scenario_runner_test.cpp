@@ -81,6 +81,28 @@ TEST(ScenarioRunner, BadScenariosExitTwoNamingTheStep) {
       {R"({"steps": [{"utc": "yesterday"}]})", "yesterday"},
       {R"({"boot_services": false, "steps": [{"key": "NoSuchKey"}]})", "NoSuchKey"},
       {R"({"steps": [{"ad": "reward"}]})", "no stand-in ad is on screen"},
+      // Values of the wrong kind or size name their key (or their step) instead of aborting.
+      {R"({"seed": "x"})", "seed expects a whole number"},
+      {R"({"seed": 4294967296})", "seed"},
+      {R"({"boot_services": 1})", "boot_services expects true or false"},
+      {R"({"boot_seconds": 1e300})", "boot_seconds"},
+      {R"({"fps": "60"})", "fps"},
+      {R"({"utc": 5})", "utc expects a text"},
+      {R"({"screen": {"width": "a", "height": 2}})", "screen.width"},
+      {R"({"screen": [1280, 4294967297]})", "screen height"},
+      {R"({"prefs": {"CoinSave": 4294967298}})", "prefs.CoinSave"},
+      {R"({"prefs": {"Vol": 1e300}})", "prefs.Vol"},
+      {R"({"device": {"ram_mb": 4294967298}})", "device.ram_mb"},
+      {R"({"statics": {"MainMenuHandler.SelectLevel": 4294967298}})", "MainMenuHandler.SelectLevel"},
+      {R"({"statics": {"MainMenuHandler.SelectMode": 2147483647}})", "expects a number from 0 to 3"},
+      {R"({"boot_services": false, "steps": [{"pointer": "down", "id": "a", "x": 1, "y": 2}]})", "step 1"},
+      {R"({"boot_services": false, "steps": [{"pointer": "down", "x": 1e300, "y": 2}]})", "pointer x"},
+      {R"({"boot_services": false, "steps": [{"key": "E", "action": 3}]})", "key action"},
+      {R"({"boot_services": false, "steps": [{"run": 1e300}]})", "run expects seconds from 0 to"},
+      {R"({"boot_services": false, "steps": [{"frames": 18446744073709551615}]})", "frames"},
+      {R"({"boot_services": false, "steps": [{"utc": "2026-12-23T10:00:00+99999999999:00"}]})", "time zone"},
+      {R"({"boot_services": false, "steps": [{"load": "scenes/fixture.json"},
+          {"call": "Image.nope", "arg": 1}]})", "step 2"},
   };
   for (auto& [text, mention] : cases) {
     std::vector<Json> trace;
@@ -94,6 +116,19 @@ TEST(ScenarioRunner, UtcTextsParseWithZonesAndFractions) {
   EXPECT_EQ(ParseUtcMs("1970-01-01T00:00:01Z"), 1000);
   EXPECT_EQ(ParseUtcMs("2026-12-23T10:00:00Z"), 1798020000000LL);
   EXPECT_EQ(ParseUtcMs("2026-12-23T12:00:00.5+02:00"), 1798020000500LL);
+  EXPECT_EQ(ParseUtcMs("2026-12-23T05:30:00.123456-04:30"), 1798020000123LL);
+  EXPECT_EQ(ParseUtcMs("2026-12-23"), 1798020000000LL - 10 * 3600000LL);
+  EXPECT_EQ(ParseUtcMs("2024-02-29T00:00Z"), 1709164800000LL);
+  EXPECT_EQ(ParseUtcMs("1969-12-31T23:59:59Z"), -1000);
+}
+
+TEST(ScenarioRunner, UtcTextsOutOfRangeAreRefusedWithoutOverflow) {
+  for (const char* bad : {"2147483647-12-23T10:00:00Z", "2026-13-01T00:00:00Z", "2026-02-29T00:00:00Z",
+                          "2026-12-23T24:00:00Z", "2026-12-23T10:60:00Z", "2026-12-23T10:00:00+24:00",
+                          "2026-12-23T10:00:00+02:00x", "2026-12-23T99999999999:00:00Z", "-2026-12-23",
+                          "2026-12-23T10:00:00.Z", "2026-12-23T10:00:00Q", "", "yesterday"}) {
+    EXPECT_THROW(ParseUtcMs(bad), std::invalid_argument) << bad;
+  }
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ TEST(PlayerHealth, DamageRoundsHalvesToTheEvenNeighbour) {
     float damage;
     int health;
   };
-  const Case cases[] = {{10.5f, 240}, {11.5f, 238}, {2.5f, 248}, {3.5f, 246}, {0.4f, 250}, {0.6f, 249}};
+  // Heals beyond any int (a negative damage of -3.4e38) fill the bar instead of wrapping.
+  const Case cases[] = {{10.5f, 240}, {11.5f, 238}, {2.5f, 248}, {3.5f, 246}, {0.4f, 250}, {0.6f, 249},
+                        {-3.4e38f, 250}, {-INFINITY, 250}, {NAN, 250}};
   for (const Case& c : cases) {
     HealthScene s;
     s.health[0]->DamageApply(c.damage);

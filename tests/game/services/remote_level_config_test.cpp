@@ -116,6 +116,26 @@ TEST_F(RemoteLevelConfigTest, BadShapesAreRefusedWithTheirPlace) {
   }
 }
 
+TEST_F(RemoteLevelConfigTest, HostileTextsEndInTheReadersOwnReport) {
+  const std::string deep = R"({"modes":[)" + std::string(60000, '[');
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"modes":[{"modeId":0,"levels":[{"bullets":1e400}]}]})", "number overflow"},
+      {deep, "nests deeper than"},
+      {R"({"modes":[{"modeId":0,"levels":[{"bullets":4294967298}]}]})", "out of range"},
+      {R"({"modes":[{"modeId":0,"levels":[{"bullets":[)" + std::string(200, '[') + std::string(200, ']') + "]}]}]}",
+       "expects a whole number"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    errors.clear();
+    EXPECT_FALSE(Load(text, kFree));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Dovra :JSON Parse Error : Carrier_Modes_Ammo_Control", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 400u) << "the excerpt is cut, not the whole value";
+  }
+}
+
 TEST_F(RemoteLevelConfigTest, TheDelayedLoadWaitsForTheRemoteValues) {
   rt.Get<ServiceHub>().Configure({{"cloud", {{"fetch_delay", 3.0}}}});
   Run(2.5);

@@ -1,0 +1,39 @@
+#include "app/graphics_driver.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+namespace dovra::app {
+
+namespace {
+
+bool IsDriverLibrary(const std::string& path) {
+  for (const char* part : {"/dri/", "libEGL", "libGLX", "libGL.so", "libGLdispatch", "libglapi", "libgallium", "libLLVM",
+                           "libdrm", "libgbm"})
+    if (path.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+int KeepGraphicsDriverLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name && IsDriverLibrary(info->dlpi_name))
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  int kept = 0;
+  for (const std::string& name : names) {
+    // RTLD_NOLOAD finds the loaded copy; RTLD_NODELETE then keeps it until exit.
+    if (dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) ++kept;
+  }
+  return kept;
+}
+
+}  // namespace dovra::app
