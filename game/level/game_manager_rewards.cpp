@@ -102,8 +102,10 @@ void GameManager::GiveRewardHealthRefilled() {
 
 void GameManager::RefillSharedHealth() {
   SharedCurrentHealth = SharedMaxHealth;
+  // Only drones still flying are healed: the one shot down stays down (its object is hidden),
+  // so the level still ends when the other one falls.
   for (const Ref<PlayerHealth>& p : players)
-    if (PlayerHealth* h = p.get()) {
+    if (PlayerHealth* h = p.get(); h && h->health > 0) {
       h->health = SharedMaxHealth / 2;
       h->UpdateHealthUI();
     }

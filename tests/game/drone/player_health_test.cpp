@@ -221,6 +221,17 @@ TEST(PlayerHealth, TheRefillNotificationRestoresFullHealthAtOnce) {
   EXPECT_FLOAT_EQ(s.hudBar->fillAmount, 1.0f);
 }
 
+TEST(PlayerHealth, ARefillDoesNotBringADeadDroneBack) {
+  HealthScene s;
+  PlayerHealth& h = *s.health[0];
+  h.BlastEfect = {};  // the dead drone stays in the scene, still subscribed
+  h.DamageApply(300.0f);
+  s.gm->OnRefillHealthEvent.Raise(s.gm);
+  EXPECT_EQ(h.health, 0);
+  RunFor(s.rt, 0.6);
+  EXPECT_EQ(s.hudText->text, "0%");
+}
+
 TEST(PlayerHealth, SharedDronesRegisterAndKeepTheirOwnMaximum) {
   HealthScene s(/*shared=*/true, /*drones=*/2);
   const auto& st = PlayerHealth::statics(s.rt);
@@ -274,6 +285,22 @@ TEST(PlayerHealth, SharedHealthEndsTheLevelOnlyWhenBothDronesAreDown) {
   EXPECT_EQ(s.Blasts(), 2);
   EXPECT_EQ(s.died.size(), 2u);
   EXPECT_EQ(s.hudText->text, "0%");
+}
+
+TEST(PlayerHealth, TheEarnedSharedRefillHealsOnlyTheDroneStillFlying) {
+  HealthScene s(/*shared=*/true, /*drones=*/2);  // drones of 100 each
+  s.health[0]->DamageApply(150.0f);               // the first drone is shot down: the offer shows
+  s.health[1]->DamageApply(30.0f);
+  ASSERT_TRUE(s.refillButton->activeSelf());
+  s.gm->GiveRewardHealthRefilled();
+  EXPECT_EQ(s.health[0]->health, 0);
+  EXPECT_FALSE(s.health[0]->gameObject().activeSelf());
+  EXPECT_EQ(s.health[1]->health, 100);
+  EXPECT_EQ(s.hudText->text, "50%");
+  // The drone left flying is now the last one: its fall ends the level.
+  s.health[1]->DamageApply(100.0f);
+  EXPECT_TRUE(s.lm->IsCompleted);
+  EXPECT_EQ(s.endEvents, 1);
 }
 
 TEST(PlayerHealth, SharedCombinedBarAboveHalfOffersNothing) {
