@@ -24,6 +24,7 @@
 #include "game/services/remote_level_config.h"
 #include "game/weapons/camera_effects.h"
 #include "game/weapons/damage_base.h"
+#include "game/weapons/drone_damage.h"
 #include "game/weapons/finder_pool.h"
 #include "game/weapons/pooled_spawn.h"
 #include "game/weapons/template_root.h"
@@ -47,9 +48,13 @@ void CallFreeModeManager(Runtime& rt, Component& fm, const char* op) {
   if (const OpInfo* o = t ? t->FindOp(op) : nullptr) o->call(fm, Json());
 }
 
-// Hands the launcher's owner, tags and target to a projectile it just spawned.
+// Hands the launcher's owner, tags and target to a projectile it just spawned, and, with the
+// upgrade switch on, the drone's damage for the launcher's kind of weapon: the projectile deals
+// what the selected drone at its upgrade level deals.
 void HandOverToProjectile(GameObject& shot, WeaponLauncher& from) {
   if (DamageBase* dmg = shot.GetComponent<DamageBase>()) {
+    if (from.IsUpgrationShown)
+      if (std::optional<int32_t> upgraded = DroneDamage(from.rt(), from.Weapontype)) dmg->Damage = *upgraded;
     dmg->Owner = from.Owner;
     dmg->TargetTag = from.TargetTag;
     dmg->IgnoreTag = from.IgnoreTag;
