@@ -1,5 +1,6 @@
 #include "game/weapons/weapon_launcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -117,7 +118,9 @@ void WeaponLauncher::Update() {
   if (Seeker) LockAcquisition();
   if (GameObject* t = target.get()) {
     const float dist = glm::distance(t->transform().position(), transform().position());
-    if (dist > DistanceLock || ConeOf(t->transform().position()) <= AimDirection) Unlock();
+    // A target that lost its tag (a dead enemy) is no target any more.
+    const bool tagged = std::find(TargetTag.begin(), TargetTag.end(), t->tag) != TargetTag.end();
+    if (!tagged || dist > DistanceLock || ConeOf(t->transform().position()) <= AimDirection) Unlock();
   }
 }
 
