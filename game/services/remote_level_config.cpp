@@ -183,6 +183,8 @@ bool RemoteLevelConfig::LoadConfig() {
   WarnRejected(level);
   gameConfig = std::move(level.wrapper->gameConfig);
   rejectedLevels_.assign(level.rejected.begin(), level.rejected.end());
+  warnedLevels_.clear();
+  warnedFree_.clear();
   ParseResult free = ParseFreeModes(FreeModeConfigJson);
   if (!free.wrapper) {
     rt().log().Error("Dovra :JSON Parse Error : " + free.error);
@@ -220,8 +222,12 @@ const LevelData* RemoteLevelConfig::GetLevelData(int modeId, int levelIndex) con
     return nullptr;
   }
   if (IsRejected(rejectedLevels_, position, static_cast<size_t>(levelIndex))) {
-    log.Warning("Dovra :Level " + std::to_string(levelIndex) + " of mode " + std::to_string(modeId) +
-                " was rejected; its weapons keep the scene ammunition");
+    // Said once: the weapons ask again every quarter second until they give up.
+    if (!IsRejected(warnedLevels_, position, static_cast<size_t>(levelIndex))) {
+      warnedLevels_.emplace_back(position, static_cast<size_t>(levelIndex));
+      log.Warning("Dovra :Level " + std::to_string(levelIndex) + " of mode " + std::to_string(modeId) +
+                  " was rejected; its weapons keep the scene ammunition");
+    }
     return nullptr;
   }
   return &mode->levels[static_cast<size_t>(levelIndex)];
@@ -243,7 +249,10 @@ const LevelData* RemoteLevelConfig::GetFreeModeLevelData(int modeIndex) const {
     return nullptr;
   }
   if (IsRejected(rejectedFree_, static_cast<size_t>(modeIndex), 0)) {
-    log.Warning("Dovra :Free mode " + std::to_string(modeIndex) + " was rejected; its weapons keep the scene ammunition");
+    if (!IsRejected(warnedFree_, static_cast<size_t>(modeIndex), 0)) {
+      warnedFree_.emplace_back(static_cast<size_t>(modeIndex), 0);
+      log.Warning("Dovra :Free mode " + std::to_string(modeIndex) + " was rejected; its weapons keep the scene ammunition");
+    }
     return nullptr;
   }
   return &mode.levels.front();

@@ -88,6 +88,8 @@ class RemoteLevelConfig : public Component {
 
   std::vector<std::pair<size_t, size_t>> rejectedLevels_;  // places in gameConfig->modes
   std::vector<std::pair<size_t, size_t>> rejectedFree_;    // places in FreeModeConfig->modes
+  mutable std::vector<std::pair<size_t, size_t>> warnedLevels_;  // rejected places already reported
+  mutable std::vector<std::pair<size_t, size_t>> warnedFree_;
 };
 
 }  // namespace dovra

@@ -148,8 +148,11 @@ TEST_F(RemoteLevelConfigTest, ABadEntryIsRejectedAloneWithAWarningNamingIt) {
     ASSERT_NE(config->GetLevelData(1, 0), nullptr);
     EXPECT_EQ(config->GetLevelData(1, 0)->bullets, 40);
     ASSERT_NE(config->GetFreeModeLevelData(0), nullptr);
-    // The rejected level answers nothing: its weapons keep their scene values.
+    // The rejected level answers nothing: its weapons keep their scene values. That is said
+    // once, however often the weapons ask.
     EXPECT_EQ(config->GetLevelData(0, 1), nullptr);
+    EXPECT_EQ(config->GetLevelData(0, 1), nullptr);
+    EXPECT_EQ(warnings.size(), 2u);
     EXPECT_EQ(errors, std::vector<std::string>{});
   }
 }
