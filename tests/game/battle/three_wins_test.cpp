@@ -5,6 +5,7 @@
 // one that hides "Next", stops the run.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ GameObject* DeclineButton(GameObject& panel) {
   for (Button* b : buttons) {
     const Text* label = b->GetComponentInChildren<Text>();
     if (!label) continue;
-    for (const char* word : {"Later", "No thanks", "Close", "OK"})
-      if (label->text == word) return &b->gameObject();
+    std::string text = label->text;
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* word : {"later", "no thanks", "close", "ok"})
+      if (text == word) return &b->gameObject();
   }
   return nullptr;
 }
