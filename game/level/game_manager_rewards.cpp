@@ -102,13 +102,20 @@ void GameManager::GiveRewardHealthRefilled() {
 
 void GameManager::RefillSharedHealth() {
   SharedCurrentHealth = SharedMaxHealth;
-  // Only drones still flying are healed: the one shot down stays down (its object is hidden),
-  // so the level still ends when the other one falls.
-  for (const Ref<PlayerHealth>& p : players)
-    if (PlayerHealth* h = p.get(); h && h->health > 0) {
-      h->health = SharedMaxHealth / 2;
-      h->UpdateHealthUI();
+  // A drone shot down is brought back whole: shown again (its camera and weapons with it) and
+  // with health, so that both drones have to fall again for the level to end. Healing the
+  // hidden drone alone left it out of play with health, and the level could no longer be lost.
+  // Once the level has ended nothing comes back.
+  for (const Ref<PlayerHealth>& p : players) {
+    PlayerHealth* h = p.get();
+    if (!h) continue;
+    if (h->health <= 0) {
+      if (levelEnded_) continue;
+      h->gameObject().SetActive(true);
     }
+    h->health = SharedMaxHealth / 2;
+    h->UpdateHealthUI();
+  }
   UpdateCombinedHealth();
 }
 

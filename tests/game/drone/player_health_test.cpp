@@ -287,20 +287,36 @@ TEST(PlayerHealth, SharedHealthEndsTheLevelOnlyWhenBothDronesAreDown) {
   EXPECT_EQ(s.hudText->text, "0%");
 }
 
-TEST(PlayerHealth, TheEarnedSharedRefillHealsOnlyTheDroneStillFlying) {
+TEST(PlayerHealth, TheEarnedSharedRefillBringsAShotDownDroneBackWhole) {
   HealthScene s(/*shared=*/true, /*drones=*/2);  // drones of 100 each
   s.health[0]->DamageApply(150.0f);               // the first drone is shot down: the offer shows
   s.health[1]->DamageApply(30.0f);
   ASSERT_TRUE(s.refillButton->activeSelf());
+  ASSERT_FALSE(s.health[0]->gameObject().activeSelf());
   s.gm->GiveRewardHealthRefilled();
-  EXPECT_EQ(s.health[0]->health, 0);
-  EXPECT_FALSE(s.health[0]->gameObject().activeSelf());
-  EXPECT_EQ(s.health[1]->health, 100);
-  EXPECT_EQ(s.hudText->text, "50%");
-  // The drone left flying is now the last one: its fall ends the level.
+  for (PlayerHealth* h : s.health) {
+    EXPECT_TRUE(h->gameObject().activeSelf());
+    EXPECT_EQ(h->health, 100);  // half the pool, capped at the drone's own maximum
+  }
+  EXPECT_EQ(s.hudText->text, "100%");
+  // Both are in play again, and both have to fall for the level to end.
   s.health[1]->DamageApply(100.0f);
+  EXPECT_FALSE(s.lm->IsCompleted);
+  s.health[0]->DamageApply(100.0f);
   EXPECT_TRUE(s.lm->IsCompleted);
   EXPECT_EQ(s.endEvents, 1);
+}
+
+TEST(PlayerHealth, ARefillEarnedAfterTheLevelEndedBringsNoDroneBack) {
+  HealthScene s(/*shared=*/true, /*drones=*/2);
+  s.health[0]->DamageApply(150.0f);
+  s.health[1]->DamageApply(150.0f);
+  ASSERT_TRUE(s.lm->IsCompleted);
+  s.gm->GiveRewardHealthRefilled();
+  for (PlayerHealth* h : s.health) {
+    EXPECT_FALSE(h->gameObject().activeSelf());
+    EXPECT_EQ(h->health, 0);
+  }
 }
 
 TEST(PlayerHealth, SharedCombinedBarAboveHalfOffersNothing) {
