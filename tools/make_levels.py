@@ -6,7 +6,8 @@ Writes, for each mode m (0..2):
                                 drone rig and the 15 level roots (inactive), each with its
                                 drone start pose, aim point, authored enemy paths (Spline
                                 objects), enemy units (placed enemy templates), pre-placed
-                                guards, the wingman of shared-health levels and, for levels
+                                guards (static soldiers) and their bunkers, the wingman of
+                                shared-health levels and, for levels
                                 whose path groups wait, the delayed action that releases them.
   content/levels/tutorial{m}.json  the mode's tutorial canvas (Game_Tutorial): in mode 0 the
                                 introduction videos and the hints of level indexes 0..2, in the
@@ -64,6 +65,7 @@ TUTORIAL_HINTS = [
      "Tap SHOOT to launch. After this mission every weapon is yours."),
 ]
 GUARD_TEMPLATE = "templates/enemies/soldier.json"
+BUNKER_TEMPLATE = "templates/enemies/bunker.json"
 
 
 def rnd(v: float) -> float:
@@ -105,7 +107,9 @@ def validate(table: dict) -> None:
             for key in ("s", "h", "t", "g", "kills", "timer"):
                 if not isinstance(lv.get(key), int) or lv[key] < 0:
                     raise SystemExit(f"{where}: \"{key}\" must be a whole number >= 0")
-            total = lv["s"] + lv["h"] + lv["t"] + lv["g"]
+            if not isinstance(lv.get("b", 0), int) or lv.get("b", 0) < 0:
+                raise SystemExit(f"{where}: \"b\" must be a whole number >= 0")
+            total = lv["s"] + lv["h"] + lv["t"] + lv["g"] + lv.get("b", 0)
             if not 1 <= lv["kills"] <= total:
                 raise SystemExit(f"{where}: kills {lv['kills']} must be 1..{total} (enemies present)")
             if lv["timer"] < 30:
@@ -187,9 +191,15 @@ def build_level(mode: int, level: int, lv: dict, height: float):
     for i in range(lv["g"]):
         angle = base + 150.0 + i * 30.0
         pos = polar(angle, 42.0)
+        # Guards stand still, so they fall as ragdolls when they are killed.
         enemies.append(unit_entry(f"Guard{i + 1}", GUARD_TEMPLATE, pos, (angle + 180.0) % 360.0, {
             "AIShooter.IsMoveOnSpline": False, "AIShooter.IsReadyFire": True,
-            "AIShooter.target": {"ref": "PlayerDrone"}}, True))
+            "AIShooter.target": {"ref": "PlayerDrone"}, "AI_EnemyHandler.IsStatic": True}, True))
+    # The guards' post: bunkers a little behind the middle of the guards' arc.
+    for i in range(lv.get("b", 0)):
+        angle = base + 150.0 + max(lv["g"] - 1, 0) * 15.0 + i * 25.0
+        enemies.append({"template": BUNKER_TEMPLATE, "name": f"Bunker{i + 1}", "position": polar(angle, 52.0),
+                        "rotation": [0, rnd((angle + 180.0) % 360.0), 0], "active": True})
 
     children = [
         {"name": "DroneStart", "position": [0, height, 0], "rotation": [0, rnd((base + 180.0) % 360.0), 0]},

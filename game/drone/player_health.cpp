@@ -155,6 +155,7 @@ void PlayerHealth::SmoothDisplayUpdate() {
 }
 
 void PlayerHealth::RefillHealth(Component*, const EventArgs&) {
+  if (health <= 0) return;  // a refill heals a drone still flying; a dead one is not brought back
   health = maxHealth;
   UpdateHealthUI();
 }

@@ -18,7 +18,8 @@
 //    never leaves 0..maxHealth: the shared refill, which gives each drone half of
 //    SharedMaxHealth, is capped at the drone's own maximum when it is shown (UpdateHealthUI).
 //    Scenes give the two drones of a shared level maxHealth = SharedMaxHealth / 2 where the
-//    refill is to fill them exactly.
+//    refill is to fill them exactly. The shared refill also brings a drone that was shot down
+//    back into play (its object shown again), unless the level has ended.
 //  * Set-up order: the set-up runs 1 s of game time after Start. Levels_Manager schedules its
 //    level activation (which sets GameManager::UseSharedHealth) from its Awake, 1 s after
 //    creation, so it is always due no later than the drone's set-up and, due in the same frame,
@@ -69,7 +70,8 @@ class PlayerHealth : public Component {
 
   // An enemy bullet hit the drone: `damage` is rounded to a whole number, halves to even.
   void DamageApply(float damage);
-  // Handler of the controller's OnRefillHealthEvent: back to maxHealth, shown at once.
+  // Handler of the controller's OnRefillHealthEvent: back to maxHealth, shown at once. A drone
+  // already at 0 stays dead.
   void RefillHealth(Component* sender, const EventArgs& args);
   // The same refill, for scene wiring and the scenario runner.
   void RefillHealth() { RefillHealth(nullptr, EventArgs{}); }

@@ -1,8 +1,10 @@
 #include "game/enemies/ai_enemy_handler.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tweens.h"
 #include "game/enemies/ai_shooter.h"
@@ -27,6 +29,7 @@ void AI_EnemyHandler::IsDead() {
   Schedule(&AI_EnemyHandler::SoundPlay, kSoundDelay);
   if (AIShooter* shooter = GetComponent<AIShooter>()) shooter->Dead();
   IsKilled = true;
+  DropFromTargets();
   if (Indicator) Indicator->SetActive(false);
   if (Levels_Manager* lm = Levels_Manager::Instance(rt())) lm->EnemyKilled();
   PlayAnything.Invoke();
@@ -38,9 +41,29 @@ void AI_EnemyHandler::ActivateRagdoll() {
   for (Rigidbody* rb : bodies) rb->isKinematic = false;
 }
 
+void AI_EnemyHandler::DropFromTargets() {
+  // Weapons find their targets by tag: the dead enemy (and its parts tagged like it) no longer
+  // carries it, so it leaves the target lists at their next refresh and cannot be locked.
+  const std::string alive = gameObject().tag;
+  std::vector<Transform*> stack{&transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (t->gameObject().tag == alive) t->gameObject().tag = kDeadTag;
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+}
+
 void AI_EnemyHandler::ForCharacter() {
   if (character.Anim) character.Anim->SetEnabled(false);
   if (character.Collider) character.Collider->SetEnabled(false);
+  // A corpse takes no more shots: every collider goes off, except on a ragdoll, whose limbs need
+  // theirs to fall onto the ground.
+  if (!IsStatic) {
+    std::vector<Collider*> colliders;
+    gameObject().GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders) c->SetEnabled(false);
+  }
   if (IsStatic) ActivateRagdoll();
   Schedule(&AI_EnemyHandler::FadeAndDestroy, kFadeDelay);
 }

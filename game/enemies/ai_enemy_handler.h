@@ -9,6 +9,11 @@
 //
 // States: alive (IsKilled false) -> dead (IsKilled, indicator hidden, kill reported) ->
 // removed. All delays are game time and die with the object.
+//
+// A corpse is out of the fight at once: at death the enemy's tag (on it and on its parts that
+// carry the same tag) becomes kDeadTag, so weapons drop it from their target lists and locks,
+// and a soldier's colliders all go off (a ragdoll keeps its limbs' colliders to fall on), so
+// it takes no more shots while it fades. A vehicle's wreck keeps its colliders to tumble.
 #include "engine/reflect/action_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -33,6 +38,7 @@ class AI_EnemyHandler : public Component {
   static constexpr double kFadeDelay = 4.0;
   static constexpr float kFadeSeconds = 2.0f;
   static constexpr double kVehicleRemoveDelay = 2.2;
+  static constexpr const char* kDeadTag = "Untagged";  // what a dead enemy is tagged
 
   // The enemy's receiver reached zero hit points; later calls do nothing.
   void IsDead();
@@ -42,6 +48,7 @@ class AI_EnemyHandler : public Component {
   void Start() override;
 
  private:
+  void DropFromTargets();
   void IndiactionActive();
   void ForCharacter();
   void ForVehicle();

@@ -308,6 +308,16 @@ Co GameManager::LoadSceneAsync(Runtime& rt, std::string sceneName) {
 // End of the level
 
 void GameManager::LevelCompleted(bool IsWin) {
+  // A level ends once, by whichever of the timer, the kills, the drone's death or a scene
+  // trigger comes first: a late kill after the timer ran out must not win it (reward, unlock)
+  // and a late death must not fail it a second time (events, interstitial).
+  if (levelEnded_) {
+    rt().log().Info(std::string("Dovra The level has already ended; the late ") + (IsWin ? "win" : "fail") +
+                    " is ignored");
+    return;
+  }
+  levelEnded_ = true;
+  if (Levels_Manager* lm = Levels_Manager::Instance(rt())) lm->IsCompleted = true;
   if (IsWin) {
     StartCoroutine(WinSequence());
     return;
@@ -333,7 +343,6 @@ Co GameManager::WinSequence() {
   Levels_Manager* lm = Levels_Manager::Instance(r);
   if (lm && CurrentLevel >= 0 && CurrentLevel < static_cast<int>(lm->Levels.size()))
     SetActive(lm->Levels[static_cast<size_t>(CurrentLevel)], false);
-  SetActive(CompletedPanel, true);
   if (lm) SetText(killedEnemyText, Num(lm->EnemyCount));
 
   int32_t reward = 0;
@@ -351,9 +360,17 @@ Co GameManager::WinSequence() {
   } else {
     FireEvent("Random_Mode_Level_Completed_" + Num(CloudLevel));
   }
+
+  // The progress is stored in the same frame as the completed panel comes up, before its
+  // "Next" can be pressed: otherwise an early "Next" reloads the level just won and the unlock
+  // is lost with the scene. The decisions below still name the level that was won.
+  const int32_t wonLevel = CurrentLevel;
+  const int32_t wonCloudLevel = CloudLevel;
+  LevelSave();
+  SetActive(CompletedPanel, true);
   co_await WaitForSeconds(kEndStepSeconds);
 
-  // Post-win steps: rate-us panel or interstitial, new-drone offer, level save.
+  // Post-win steps: rate-us panel or interstitial, new-drone offer (the level save ran above).
   auto& s = r.GetStatics<Statics>();
   ++s.RateUsCounter;
   if (s.RateUsCounter < RateUsPanelValue || s.IsShowRateUs || r.prefs().GetInt(prefs::kShowRating, 0) != 0) {
@@ -366,12 +383,10 @@ Co GameManager::WinSequence() {
   }
 
   CloudInitializer* ci = CloudInitializer::instance(r);
-  if (ShowNewDronePanelValue == CurrentLevel + 1 && ci && ci->IsUpgrationShown) {
+  if (ShowNewDronePanelValue == wonLevel + 1 && ci && ci->IsUpgrationShown) {
     SetActive(NewDroneUnlockPanel, true);
-    FireEvent("New_Drone_Pnl_Show_Md_" + Num(CloudMode) + "Lvl_No_" + Num(CloudLevel));
+    FireEvent("New_Drone_Pnl_Show_Md_" + Num(CloudMode) + "Lvl_No_" + Num(wonCloudLevel));
   }
-
-  LevelSave();
 }
 
 Co GameManager::FailSequence() {

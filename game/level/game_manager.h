@@ -130,7 +130,7 @@ class GameManager : public Component {
   // gets the sound and the button event).
   void Button(const std::string& Click);
   // Ends the level: true starts the win sequence, false shakes the drone camera and starts
-  // the fail sequence. Not guarded: a second call runs a second sequence.
+  // the fail sequence. Only the first call of a level counts; later ones are ignored.
   void LevelCompleted(bool IsWin);
   // The tap-to-continue button: play starts.
   void TopToContinueBtn();
@@ -199,6 +199,8 @@ class GameManager : public Component {
   void OnDisable() override;
 
  private:
+  bool levelEnded_ = false;  // the win or fail sequence has started
+
   void GamePlayMode();
   void SetSound();
   void ActiveController();

@@ -102,11 +102,20 @@ void GameManager::GiveRewardHealthRefilled() {
 
 void GameManager::RefillSharedHealth() {
   SharedCurrentHealth = SharedMaxHealth;
-  for (const Ref<PlayerHealth>& p : players)
-    if (PlayerHealth* h = p.get()) {
-      h->health = SharedMaxHealth / 2;
-      h->UpdateHealthUI();
+  // A drone shot down is brought back whole: shown again (its camera and weapons with it) and
+  // with health, so that both drones have to fall again for the level to end. Healing the
+  // hidden drone alone left it out of play with health, and the level could no longer be lost.
+  // Once the level has ended nothing comes back.
+  for (const Ref<PlayerHealth>& p : players) {
+    PlayerHealth* h = p.get();
+    if (!h) continue;
+    if (h->health <= 0) {
+      if (levelEnded_) continue;
+      h->gameObject().SetActive(true);
     }
+    h->health = SharedMaxHealth / 2;
+    h->UpdateHealthUI();
+  }
   UpdateCombinedHealth();
 }
 

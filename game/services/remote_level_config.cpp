@@ -1,5 +1,6 @@
 #include "game/services/remote_level_config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -75,21 +76,46 @@ LevelData ReadLevel(const Json& j, const std::string& path) {
   return l;
 }
 
-ModeData ReadMode(const Json& j, const std::string& path) {
+// One mode entry. A level entry with a bad value is rejected alone: it stays in its place (so
+// the levels after it keep their index) as a hole, and the warning names it.
+ModeData ReadMode(const Json& j, const std::string& path, size_t position, RemoteLevelConfig::ParseResult& r) {
   RequireObject(j, path);
   ModeData m;
   m.modeId = WholeNumber(j, "modeId", path, false);
   const Json& levels = List(j, "levels", path);
   m.levels.reserve(levels.size());
-  for (size_t i = 0; i < levels.size(); ++i)
-    m.levels.push_back(ReadLevel(levels[i], path + ".levels[" + std::to_string(i) + "]"));
+  for (size_t i = 0; i < levels.size(); ++i) {
+    try {
+      m.levels.push_back(ReadLevel(levels[i], path + ".levels[" + std::to_string(i) + "]"));
+    } catch (const Refused& e) {
+      m.levels.emplace_back();
+      r.rejected.emplace_back(position, i);
+      r.warnings.push_back(e.what());
+    }
+  }
   return m;
 }
 
-std::vector<ModeData> ReadModes(const Json& list, const std::string& path) {
+// The mode entries of a text. A mode entry that cannot be read (not an object, a bad id, levels
+// that are no list) is rejected alone with a warning naming it; `keepPlace` keeps it as a mode
+// without levels (free-mode maps are found by their place), otherwise it is left out (level
+// modes are found by their id).
+std::vector<ModeData> ReadModes(const Json& list, const std::string& path, bool keepPlace,
+                                RemoteLevelConfig::ParseResult& r) {
   std::vector<ModeData> modes;
   modes.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) modes.push_back(ReadMode(list[i], path + "[" + std::to_string(i) + "]"));
+  for (size_t i = 0; i < list.size(); ++i) {
+    RemoteLevelConfig::ParseResult entry;
+    try {
+      ModeData m = ReadMode(list[i], path + "[" + std::to_string(i) + "]", modes.size(), entry);
+      modes.push_back(std::move(m));
+      r.rejected.insert(r.rejected.end(), entry.rejected.begin(), entry.rejected.end());
+      r.warnings.insert(r.warnings.end(), entry.warnings.begin(), entry.warnings.end());
+    } catch (const Refused& e) {
+      if (keepPlace) modes.emplace_back();
+      r.warnings.push_back(e.what());
+    }
+  }
   return modes;
 }
 
@@ -115,7 +141,7 @@ RemoteLevelConfig::ParseResult RemoteLevelConfig::ParseLevelModes(const std::str
     const Json doc = ParseText(text, what);
     RequireObject(doc, what);
     GameConfigWrapper w;
-    w.gameConfig.modes = ReadModes(List(doc, "modes", what), what + ".modes");
+    w.gameConfig.modes = ReadModes(List(doc, "modes", what), what + ".modes", false, r);
     r.wrapper = std::move(w);
   } catch (const Refused& e) {
     r.error = e.what();
@@ -130,12 +156,17 @@ RemoteLevelConfig::ParseResult RemoteLevelConfig::ParseFreeModes(const std::stri
     const Json doc = ParseText(text, what);
     if (!doc.is_array()) throw Refused(what + " expects a list of modes, got " + Shown(doc));
     GameConfigWrapper w;
-    w.gameConfig.modes = ReadModes(doc, what);
+    w.gameConfig.modes = ReadModes(doc, what, true, r);
     r.wrapper = std::move(w);
   } catch (const Refused& e) {
     r.error = e.what();
   }
   return r;
+}
+
+void RemoteLevelConfig::WarnRejected(const ParseResult& r) const {
+  for (const std::string& w : r.warnings)
+    rt().log().Warning("Dovra :Ammunition entry rejected, the rest is kept : " + w);
 }
 
 bool RemoteLevelConfig::LoadConfig() {
@@ -144,13 +175,19 @@ bool RemoteLevelConfig::LoadConfig() {
     rt().log().Error("Dovra :JSON Parse Error : " + level.error);
     return false;
   }
+  WarnRejected(level);
   gameConfig = std::move(level.wrapper->gameConfig);
+  rejectedLevels_.assign(level.rejected.begin(), level.rejected.end());
+  warnedLevels_.clear();
+  warnedFree_.clear();
   ParseResult free = ParseFreeModes(FreeModeConfigJson);
   if (!free.wrapper) {
     rt().log().Error("Dovra :JSON Parse Error : " + free.error);
     return false;
   }
+  WarnRejected(free);
   FreeModeConfig = std::move(free.wrapper->gameConfig);
+  rejectedFree_.assign(free.rejected.begin(), free.rejected.end());
   isLoaded = true;
   rt().log().Info("Dovra :Config Parsed Successfully");
   return true;
@@ -163,17 +200,29 @@ const LevelData* RemoteLevelConfig::GetLevelData(int modeId, int levelIndex) con
     return nullptr;
   }
   const ModeData* mode = nullptr;
-  for (const ModeData& m : gameConfig->modes)
+  size_t position = 0;
+  for (const ModeData& m : gameConfig->modes) {
     if (m.modeId == modeId) {
       mode = &m;
       break;
     }
+    ++position;
+  }
   if (!mode) {
     log.Error("Mode Not Found : " + std::to_string(modeId));
     return nullptr;
   }
   if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= mode->levels.size()) {
     log.Error("Level Not Found : " + std::to_string(levelIndex));
+    return nullptr;
+  }
+  if (IsRejected(rejectedLevels_, position, static_cast<size_t>(levelIndex))) {
+    // Said once: the weapons ask again every quarter second until they give up.
+    if (!IsRejected(warnedLevels_, position, static_cast<size_t>(levelIndex))) {
+      warnedLevels_.emplace_back(position, static_cast<size_t>(levelIndex));
+      log.Warning("Dovra :Level " + std::to_string(levelIndex) + " of mode " + std::to_string(modeId) +
+                  " was rejected; its weapons keep the scene ammunition");
+    }
     return nullptr;
   }
   return &mode->levels[static_cast<size_t>(levelIndex)];
@@ -194,7 +243,18 @@ const LevelData* RemoteLevelConfig::GetFreeModeLevelData(int modeIndex) const {
     log.Error("Free Mode Levels Missing");
     return nullptr;
   }
+  if (IsRejected(rejectedFree_, static_cast<size_t>(modeIndex), 0)) {
+    if (!IsRejected(warnedFree_, static_cast<size_t>(modeIndex), 0)) {
+      warnedFree_.emplace_back(static_cast<size_t>(modeIndex), 0);
+      log.Warning("Dovra :Free mode " + std::to_string(modeIndex) + " was rejected; its weapons keep the scene ammunition");
+    }
+    return nullptr;
+  }
   return &mode.levels.front();
+}
+
+bool RemoteLevelConfig::IsRejected(const std::vector<std::pair<size_t, size_t>>& list, size_t mode, size_t level) {
+  return std::find(list.begin(), list.end(), std::make_pair(mode, level)) != list.end();
 }
 
 void RemoteLevelConfig::Awake() {

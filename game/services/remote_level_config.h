@@ -6,9 +6,17 @@
 //
 // Load, once per run: 2 s of game time after creation it waits until the remote values are
 // active (CloudInitializer ready), reads both texts, waits for a non-empty level-mode text and
-// parses both. Both parsed: isLoaded. A parse failure logs "Dovra :JSON Parse Error : " with the
-// reason (the member path and what is wrong) and leaves isLoaded false; a level-mode
-// configuration parsed before the failure stays in gameConfig.
+// parses both. Both parsed: isLoaded. A text that cannot be read as a whole (not JSON, not the
+// expected object or list) logs "Dovra :JSON Parse Error : " with the reason (the member path
+// and what is wrong) and leaves isLoaded false; a level-mode configuration parsed before the
+// failure stays in gameConfig.
+//
+// One bad entry does not cost the rest: a level entry with a bad value (a negative count, a
+// text) or a mode entry that cannot be read is rejected alone, with a warning "Dovra
+// :Ammunition entry rejected, the rest is kept : " naming its place. A rejected level keeps its
+// place, so the levels after it keep their index, and its lookup answers null with a warning
+// (that level's weapons keep their scene values); a rejected level mode is left out, a rejected
+// free-mode map keeps its place without levels.
 //
 // Texts. Level modes: {"modes": [MODE...]}. Free mode: [MODE...], entry k being map k (only
 // the first level of each is used). MODE: {"modeId": int, "levels": [{"bullets": int, "bombs":
@@ -17,6 +25,8 @@
 // "Free Mode Levels Missing"); other members are ignored.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -36,6 +46,8 @@ class RemoteLevelConfig : public Component {
   struct ParseResult {
     std::optional<GameConfigWrapper> wrapper;
     std::string error;
+    std::vector<std::string> warnings;                 // entries rejected alone, with their place
+    std::vector<std::pair<size_t, size_t>> rejected;   // (mode position, level position) of rejected levels
   };
 
   struct Statics {
@@ -71,6 +83,13 @@ class RemoteLevelConfig : public Component {
 
  private:
   Co DelayedLoad();
+  void WarnRejected(const ParseResult& r) const;
+  static bool IsRejected(const std::vector<std::pair<size_t, size_t>>& list, size_t mode, size_t level);
+
+  std::vector<std::pair<size_t, size_t>> rejectedLevels_;  // places in gameConfig->modes
+  std::vector<std::pair<size_t, size_t>> rejectedFree_;    // places in FreeModeConfig->modes
+  mutable std::vector<std::pair<size_t, size_t>> warnedLevels_;  // rejected places already reported
+  mutable std::vector<std::pair<size_t, size_t>> warnedFree_;
 };
 
 }  // namespace dovra

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -18,6 +19,7 @@
 #include "game/weapons/camera_effects.h"
 #include "game/weapons/clip_at_point.h"
 #include "game/weapons/damage_manager.h"
+#include "game/weapons/drone_damage.h"
 
 namespace dovra {
 
@@ -41,14 +43,8 @@ void Explosion::TakeUpgrade() {
   // The enable step runs before Start, so the first blast takes the upgrade here too.
   if (upgradeTaken_) return;
   upgradeTaken_ = true;
-  CloudInitializer* cloud = CloudInitializer::instance(rt());
-  DroneUpgrade* upgrade = DroneUpgrade::Instance(rt());
-  if (!cloud || !cloud->IsUpgrationShown || !upgrade) return;
-  switch (WeaponType) {
-    case WeaponType::MiniGun: Damage = upgrade->MiniGunDamage; break;
-    case WeaponType::Bomb: Damage = upgrade->BombDamage; break;
-    case WeaponType::Rocket: Damage = upgrade->RocketDamage; break;
-  }
+  if (!DroneWeapon) return;  // a wreck's or a structure's own blast keeps its damage
+  if (std::optional<int32_t> upgraded = DroneDamage(rt(), WeaponType)) Damage = *upgraded;
 }
 
 void Explosion::OnEnable() {

@@ -7,8 +7,10 @@
 // Structures and the drone are not damaged by the blast; an enemy with several colliders in
 // range is damaged once per collider.
 //
-// With the remote upgrade switch on, the centre damage is the selected drone's damage for
-// `WeaponType`, taken once per object before its first blast.
+// With the remote upgrade switch on, the centre damage of a blast of the drone's weapons is the
+// selected drone's damage for `WeaponType`, taken once per object before its first blast. A
+// blast that is no drone weapon's (a vehicle's wreck, a structure) has DroneWeapon off and
+// always deals its own Damage.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +37,7 @@ class Explosion : public Component {
   Ref<dovra::ParticleSystem> ParticleSystem;  // optional
   Ref<dovra::ParticleSystem> GroundEffect;    // optional
   bool IsActive = false;               // the ground effect has been decided for this blast
+  bool DroneWeapon = true;             // the blast of a drone weapon: takes the drone's damage
 
   static constexpr float kUpwardsModifier = 3.0f;  // metres below the blast the push comes from
   static constexpr size_t kMaxColliders = 256;      // colliders one blast can reach

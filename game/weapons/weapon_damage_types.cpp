@@ -85,7 +85,8 @@ void RegisterWeaponDamageTypes(TypeRegistry& reg) {
       .Field("Damage", &Explosion::Damage)
       .Field("ParticleSystem", &Explosion::ParticleSystem)
       .Field("GroundEffect", &Explosion::GroundEffect)
-      .Field("IsActive", &Explosion::IsActive);
+      .Field("IsActive", &Explosion::IsActive)
+      .Field("DroneWeapon", &Explosion::DroneWeapon);
 
   reg.Add<ExplosionObject>("ExplosionObject")
       .Field("Force", &ExplosionObject::Force)

@@ -1,5 +1,6 @@
 #include "game/weapons/weapon_launcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -24,6 +25,7 @@
 #include "game/services/remote_level_config.h"
 #include "game/weapons/camera_effects.h"
 #include "game/weapons/damage_base.h"
+#include "game/weapons/drone_damage.h"
 #include "game/weapons/finder_pool.h"
 #include "game/weapons/pooled_spawn.h"
 #include "game/weapons/template_root.h"
@@ -47,9 +49,13 @@ void CallFreeModeManager(Runtime& rt, Component& fm, const char* op) {
   if (const OpInfo* o = t ? t->FindOp(op) : nullptr) o->call(fm, Json());
 }
 
-// Hands the launcher's owner, tags and target to a projectile it just spawned.
+// Hands the launcher's owner, tags and target to a projectile it just spawned, and, with the
+// upgrade switch on, the drone's damage for the launcher's kind of weapon: the projectile deals
+// what the selected drone at its upgrade level deals.
 void HandOverToProjectile(GameObject& shot, WeaponLauncher& from) {
   if (DamageBase* dmg = shot.GetComponent<DamageBase>()) {
+    if (from.IsUpgrationShown)
+      if (std::optional<int32_t> upgraded = DroneDamage(from.rt(), from.Weapontype)) dmg->Damage = *upgraded;
     dmg->Owner = from.Owner;
     dmg->TargetTag = from.TargetTag;
     dmg->IgnoreTag = from.IgnoreTag;
@@ -112,7 +118,9 @@ void WeaponLauncher::Update() {
   if (Seeker) LockAcquisition();
   if (GameObject* t = target.get()) {
     const float dist = glm::distance(t->transform().position(), transform().position());
-    if (dist > DistanceLock || ConeOf(t->transform().position()) <= AimDirection) Unlock();
+    // A target that lost its tag (a dead enemy) is no target any more.
+    const bool tagged = std::find(TargetTag.begin(), TargetTag.end(), t->tag) != TargetTag.end();
+    if (!tagged || dist > DistanceLock || ConeOf(t->transform().position()) <= AimDirection) Unlock();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/device.h"
 #include "engine/runtime/runtime.h"
 #include "game/game_types.h"
 #include "game/menu/main_menu_handler.h"
@@ -26,8 +27,9 @@ class BattleSession {
  public:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  // `services` is the scenario's "services" key (remote values and the like).
-  BattleSession(int mode, int level, uint32_t seed, const Json& services = Json())
+  // `services` is the scenario's "services" key (remote values and the like); `online` is the
+  // device's network reachability for the whole run.
+  BattleSession(int mode, int level, uint32_t seed, const Json& services = Json(), bool online = true)
       : rt_(Def(seed)), writer_(out_, rt_), steps_(rt_, ".", writer_, kFrame) {
     rt_.log().SetConsoleEnabled(false);
     rt_.prefs().SetInt("CompletedTutorial", 1);
@@ -37,6 +39,7 @@ class BattleSession {
       writer_.Write({{"type", "log"}, {"level", LogLevelName(level)}, {"text", text}});
     });
     rt_.Get<ServiceHub>().Configure(services);
+    rt_.Get<Device>().SetOnline(online);
     MainMenuHandler::statics(rt_).SelectMode = mode;
     MainMenuHandler::statics(rt_).SelectLevel = level;
     BootServices();

@@ -223,6 +223,17 @@ TEST(PlayerHealth, TheRefillNotificationRestoresFullHealthAtOnce) {
   EXPECT_FLOAT_EQ(s.hudBar->fillAmount, 1.0f);
 }
 
+TEST(PlayerHealth, ARefillDoesNotBringADeadDroneBack) {
+  HealthScene s;
+  PlayerHealth& h = *s.health[0];
+  h.BlastEfect = {};  // the dead drone stays in the scene, still subscribed
+  h.DamageApply(300.0f);
+  s.gm->OnRefillHealthEvent.Raise(s.gm);
+  EXPECT_EQ(h.health, 0);
+  RunFor(s.rt, 0.6);
+  EXPECT_EQ(s.hudText->text, "0%");
+}
+
 TEST(PlayerHealth, SharedDronesRegisterAndKeepTheirOwnMaximum) {
   HealthScene s(/*shared=*/true, /*drones=*/2);
   const auto& st = PlayerHealth::statics(s.rt);
@@ -276,6 +287,38 @@ TEST(PlayerHealth, SharedHealthEndsTheLevelOnlyWhenBothDronesAreDown) {
   EXPECT_EQ(s.Blasts(), 2);
   EXPECT_EQ(s.died.size(), 2u);
   EXPECT_EQ(s.hudText->text, "0%");
+}
+
+TEST(PlayerHealth, TheEarnedSharedRefillBringsAShotDownDroneBackWhole) {
+  HealthScene s(/*shared=*/true, /*drones=*/2);  // drones of 100 each
+  s.health[0]->DamageApply(150.0f);               // the first drone is shot down: the offer shows
+  s.health[1]->DamageApply(30.0f);
+  ASSERT_TRUE(s.refillButton->activeSelf());
+  ASSERT_FALSE(s.health[0]->gameObject().activeSelf());
+  s.gm->GiveRewardHealthRefilled();
+  for (PlayerHealth* h : s.health) {
+    EXPECT_TRUE(h->gameObject().activeSelf());
+    EXPECT_EQ(h->health, 100);  // half the pool, capped at the drone's own maximum
+  }
+  EXPECT_EQ(s.hudText->text, "100%");
+  // Both are in play again, and both have to fall for the level to end.
+  s.health[1]->DamageApply(100.0f);
+  EXPECT_FALSE(s.lm->IsCompleted);
+  s.health[0]->DamageApply(100.0f);
+  EXPECT_TRUE(s.lm->IsCompleted);
+  EXPECT_EQ(s.endEvents, 1);
+}
+
+TEST(PlayerHealth, ARefillEarnedAfterTheLevelEndedBringsNoDroneBack) {
+  HealthScene s(/*shared=*/true, /*drones=*/2);
+  s.health[0]->DamageApply(150.0f);
+  s.health[1]->DamageApply(150.0f);
+  ASSERT_TRUE(s.lm->IsCompleted);
+  s.gm->GiveRewardHealthRefilled();
+  for (PlayerHealth* h : s.health) {
+    EXPECT_FALSE(h->gameObject().activeSelf());
+    EXPECT_EQ(h->health, 0);
+  }
 }
 
 TEST(PlayerHealth, SharedCombinedBarAboveHalfOffersNothing) {

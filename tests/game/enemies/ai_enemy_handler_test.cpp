@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/enemies/ai_shooter.h"
 #include "game/enemies/part_explosion.h"
+#include "game/weapons/finder_pool.h"
 #include "tests/game/enemies/enemy_test_support.h"
 
 namespace dovra {
@@ -159,6 +161,66 @@ TEST(AI_EnemyHandler, WithoutAnyManagerTheDeathStillRuns) {
   Step(rt, 0.1);
   s.handler->IsDead();
   EXPECT_TRUE(s.handler->IsKilled);
+}
+
+}  // namespace
+}  // namespace dovra
+
+namespace dovra {
+namespace {
+
+struct CorpseCase {
+  const char* templatePath;
+  bool isStatic;          // a guard that falls as a ragdoll
+  bool collidersOff;      // every collider of the corpse goes off at death
+};
+
+// The shipped enemies: once dead they leave the weapons' target lists, and a soldier that does
+// not fall as a ragdoll takes no more shots (its inner body collider included).
+TEST(AI_EnemyHandler, ACorpseIsNoTargetAndASoldierTakesNoMoreShots) {
+  const CorpseCase cases[] = {
+      {"templates/enemies/soldier.json", false, true},
+      {"templates/enemies/soldier.json", true, false},
+      {"templates/enemies/armoured_car.json", false, false},
+      {"templates/enemies/tank.json", false, false},
+  };
+  for (const CorpseCase& c : cases) {
+    SCOPED_TRACE(std::string(c.templatePath) + (c.isStatic ? " (static)" : ""));
+    Runtime rt(EnemyRuntimeDef());
+    rt.log().SetConsoleEnabled(false);
+    GameObject* finderObj = rt.CreateObject("WeaponSystem");
+    auto* finder = finderObj->AddComponent<FinderPool>();
+    GameObject* enemy = rt.Instantiate(rt.assets().Template(c.templatePath), Vec3(0.0f, 0.0f, 50.0f), Quat(1, 0, 0, 0));
+    ASSERT_NE(enemy, nullptr);
+    auto* handler = enemy->GetComponent<AI_EnemyHandler>();
+    ASSERT_NE(handler, nullptr);
+    handler->IsStatic = c.isStatic;
+    finder->FindTargetTag("Enemy");
+    Step(rt, 0.1);
+    const auto listed = [&] {
+      TargetCollector* list = finder->FindTargetTag("Enemy");
+      if (!list) return false;
+      for (const Ref<GameObject>& t : list->Targets)
+        if (t.get() == enemy) return true;
+      return false;
+    };
+    ASSERT_TRUE(listed());
+
+    enemy->GetComponent<DamageManager>()->ApplyDamage(100000);
+    ASSERT_TRUE(handler->IsKilled);
+    Step(rt, 0.1);
+    EXPECT_FALSE(listed());
+    EXPECT_NE(enemy->tag, "Enemy");
+    std::vector<Collider*> colliders;
+    enemy->GetComponentsInChildren<Collider>(colliders, true);
+    ASSERT_FALSE(colliders.empty());
+    size_t on = 0;
+    for (Collider* col : colliders) on += col->enabled();
+    if (c.collidersOff)
+      EXPECT_EQ(on, 0u);
+    else
+      EXPECT_GT(on, 0u) << "a ragdoll or a wreck keeps colliders to fall on";
+  }
 }
 
 }  // namespace

@@ -147,6 +147,43 @@ TEST(Levels_Manager, LevelEndFailsOnceAndAfterAWinOnlyStopsTheEnemies) {
   }
 }
 
+// The three ways a level ends, each tried first with the other two coming late.
+enum class Ender { Timer, Kills, Death };
+
+void End(LevelTestScene& s, Ender e) {
+  switch (e) {
+    case Ender::Timer: s.gm->LevelCompleted(false); break;  // as the level timer does at 00:00
+    case Ender::Kills:
+      for (int i = 0; i < 3; ++i) s.lm->EnemyKilled();
+      break;
+    case Ender::Death: s.lm->LevelEnd(); break;  // as the drone's health does at 0
+  }
+}
+
+TEST(Levels_Manager, ALevelEndsOnceWhicheverOfTimerKillsAndDeathComesFirst) {
+  const Ender all[] = {Ender::Timer, Ender::Kills, Ender::Death};
+  for (Ender first : all) {
+    LevelTestScene s;
+    s.AddController();
+    s.AddLevels({{.soldiers = 3, .kills = 3}, {.soldiers = 1, .kills = 1}});
+    RunFor(s.rt, 1.1);
+    s.lm->StartLevel();
+    End(s, first);
+    RunFor(s.rt, 0.5);
+    for (Ender late : all)
+      if (late != first) End(s, late);
+    RunFor(s.rt, 5.0);
+    const bool won = first == Ender::Kills;
+    SCOPED_TRACE(static_cast<int>(first));
+    EXPECT_TRUE(s.lm->IsCompleted);
+    EXPECT_EQ(s.endEvents, 1);
+    EXPECT_EQ(s.completed->activeSelf(), won);
+    EXPECT_EQ(s.failed->activeSelf(), !won);
+    EXPECT_EQ(s.rt.prefs().GetInt("CoinSave", 0), won ? 100 : 0) << "the reward is paid for a win only";
+    EXPECT_EQ(s.rt.prefs().GetInt("LevelLocked0", 0), won ? 1 : 0) << "the next level opens on a win only";
+  }
+}
+
 TEST(Levels_Manager, WithoutAControllerAnEndIsOnlyRecorded) {
   LevelTestScene s;
   s.AddLevels({{.soldiers = 1, .kills = 1}});

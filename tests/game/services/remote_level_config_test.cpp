@@ -99,13 +99,11 @@ TEST_F(RemoteLevelConfigTest, ABadFreeModeTextLeavesTheConfigurationNotLoaded) {
   EXPECT_EQ(errors.back(), "Config Not Loaded Yet");
 }
 
-TEST_F(RemoteLevelConfigTest, BadShapesAreRefusedWithTheirPlace) {
+TEST_F(RemoteLevelConfigTest, ATextThatCannotBeReadAsAWholeIsRefusedWithItsPlace) {
   const std::vector<std::string> bad = {
-      R"({"modes":[{"modeId":0,"levels":[{"bullets":"many","bombs":1,"rockets":1}]}]})",
-      R"({"modes":[{"modeId":0,"levels":{"bullets":1,"bombs":1,"rockets":1}}]})",
       R"({"modes":{"modeId":0}})",
       R"([{"modeId":0,"levels":[]}])",
-      R"({"modes":[{"modeId":0,"levels":[{"bullets":-4,"bombs":1,"rockets":1}]}]})",
+      R"({"modes":[)",
   };
   for (const std::string& text : bad) {
     SCOPED_TRACE(text);
@@ -121,9 +119,6 @@ TEST_F(RemoteLevelConfigTest, HostileTextsEndInTheReadersOwnReport) {
   const std::pair<std::string, const char*> cases[] = {
       {R"({"modes":[{"modeId":0,"levels":[{"bullets":1e400}]}]})", "number overflow"},
       {deep, "nests deeper than"},
-      {R"({"modes":[{"modeId":0,"levels":[{"bullets":4294967298}]}]})", "out of range"},
-      {R"({"modes":[{"modeId":0,"levels":[{"bullets":[)" + std::string(200, '[') + std::string(200, ']') + "]}]}]}",
-       "expects a whole number"},
   };
   for (const auto& [text, reason] : cases) {
     SCOPED_TRACE(text.substr(0, 80));
@@ -134,6 +129,73 @@ TEST_F(RemoteLevelConfigTest, HostileTextsEndInTheReadersOwnReport) {
     EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
     EXPECT_LT(errors[0].size(), 400u) << "the excerpt is cut, not the whole value";
   }
+}
+
+struct RejectCase {
+  const char* mode0Level1;  // the second level of mode 0
+  const char* place;        // what the warning names
+};
+
+TEST_F(RemoteLevelConfigTest, ABadEntryIsRejectedAloneWithAWarningNamingIt) {
+  const RejectCase cases[] = {
+      {R"({"bullets":-4,"bombs":1,"rockets":1})", "Carrier_Modes_Ammo_Control.modes[0].levels[1].bullets"},
+      {R"({"bullets":"many","bombs":1,"rockets":1})", "Carrier_Modes_Ammo_Control.modes[0].levels[1].bullets"},
+      {R"({"bullets":5,"bombs":1,"rockets":-1})", "Carrier_Modes_Ammo_Control.modes[0].levels[1].rockets"},
+      {R"([1,2,3])", "Carrier_Modes_Ammo_Control.modes[0].levels[1]"},
+      {R"({"bullets":4294967298,"bombs":1,"rockets":1})", "Carrier_Modes_Ammo_Control.modes[0].levels[1].bullets"},
+      {R"({"bullets":[[[[]]]],"bombs":1,"rockets":1})", "Carrier_Modes_Ammo_Control.modes[0].levels[1].bullets"},
+  };
+  std::vector<std::string> warnings;
+  rt.log().AddSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Warning) warnings.push_back(line);
+  });
+  for (const RejectCase& c : cases) {
+    SCOPED_TRACE(c.mode0Level1);
+    errors.clear();
+    warnings.clear();
+    const std::string text = std::string(R"({"modes":[{"modeId":0,"levels":[)") + Level(10) + "," + c.mode0Level1 + "," +
+                             Level(30) + R"(]},{"modeId":1,"levels":[)" + Level(40) + "]}]}";
+    ASSERT_TRUE(Load(text, kFree));
+    EXPECT_TRUE(config->isLoaded);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.place), std::string::npos) << warnings[0];
+    // The rest is kept, each level at its own index.
+    ASSERT_NE(config->GetLevelData(0, 0), nullptr);
+    EXPECT_EQ(config->GetLevelData(0, 0)->bullets, 10);
+    ASSERT_NE(config->GetLevelData(0, 2), nullptr);
+    EXPECT_EQ(config->GetLevelData(0, 2)->bullets, 30);
+    ASSERT_NE(config->GetLevelData(1, 0), nullptr);
+    EXPECT_EQ(config->GetLevelData(1, 0)->bullets, 40);
+    ASSERT_NE(config->GetFreeModeLevelData(0), nullptr);
+    // The rejected level answers nothing: its weapons keep their scene values. That is said
+    // once, however often the weapons ask.
+    EXPECT_EQ(config->GetLevelData(0, 1), nullptr);
+    EXPECT_EQ(config->GetLevelData(0, 1), nullptr);
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+  }
+}
+
+TEST_F(RemoteLevelConfigTest, ABadModeEntryIsLeftOutAndABadFreeMapKeepsItsPlace) {
+  std::vector<std::string> warnings;
+  rt.log().AddSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Warning) warnings.push_back(line);
+  });
+  const std::string levels = std::string(R"({"modes":[{"modeId":"zero","levels":[]},{"modeId":0,"levels":[)") +
+                             Level(10) + R"(]},{"modeId":1,"levels":{"bullets":1}}]})";
+  const std::string free = std::string(R"([{"modeId":0,"levels":[{"bullets":-1}]},{"modeId":1,"levels":[)") +
+                           Level(300) + "]}]";
+  ASSERT_TRUE(Load(levels, free));
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_NE(warnings[0].find("Carrier_Modes_Ammo_Control.modes[0].modeId"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("Carrier_Modes_Ammo_Control.modes[2].levels"), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[2].find("Free_Modes_Ammo_Control[0].levels[0].bullets"), std::string::npos) << warnings[2];
+  ASSERT_NE(config->GetLevelData(0, 0), nullptr);
+  EXPECT_EQ(config->GetLevelData(0, 0)->bullets, 10);
+  EXPECT_EQ(config->GetLevelData(1, 0), nullptr);
+  EXPECT_EQ(config->GetFreeModeLevelData(0), nullptr);
+  ASSERT_NE(config->GetFreeModeLevelData(1), nullptr);
+  EXPECT_EQ(config->GetFreeModeLevelData(1)->bullets, 300);
 }
 
 TEST_F(RemoteLevelConfigTest, TheDelayedLoadWaitsForTheRemoteValues) {
