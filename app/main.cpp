@@ -11,8 +11,12 @@ int main(int argc, char** argv) {
   std::string err;
   const auto options = dovra::app::ParseOptions(argc, argv, &err);
   if (!options) {
-    std::cerr << "dovra: " << err << "\n";
+    std::cerr << "dovra: " << err << "\n(dovra --help lists the options)\n";
     return 2;
+  }
+  if (options->help) {
+    std::cout << dovra::app::Usage();
+    return 0;
   }
   dovra::app::GameSession session(*options);
   if (!session.ok()) {

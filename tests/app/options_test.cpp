@@ -35,6 +35,26 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_DOUBLE_EQ(o->taps[0].at, 1.5);
 }
 
+TEST(Options, HelpAsksForTheUsageWhichNamesEveryFlag) {
+  for (const char* flag : {"--help", "-h"}) {
+    const auto o = Parse({flag});
+    ASSERT_TRUE(o) << flag;
+    EXPECT_TRUE(o->help) << flag;
+  }
+  EXPECT_FALSE(Parse({})->help);
+  const std::string usage = Usage();
+  for (const char* flag : {"--scene", "--load", "--mode", "--level", "--screenshot", "--after", "--tap", "--seconds", "--fps",
+                           "--overlay", "--size", "--headless", "--prefs", "--services", "--help"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(Options, TakesEveryModeAndLevelOfTheGame) {
+  const auto o = Parse({"--mode", "3", "--level", "14"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->mode, 3);
+  EXPECT_EQ(o->level, 14);
+}
+
 TEST(Options, DefaultsOpenTheDefaultSceneWindowedWithoutEnd) {
   const auto o = Parse({});
   ASSERT_TRUE(o);
@@ -66,6 +86,7 @@ TEST(Options, RefusesBadCommandLinesNamingTheOption) {
       {{"--mode", "99999999999999999999"}, "--mode"},
       {{"--level", "10000"}, "--level needs a whole number from 0 to 9999"},
       {{"--after", "1e400"}, "--after"},
+      {{"--level", "15"}, "--level 15: a level mode has 15 levels"},
   };
   for (const auto& [args, named] : cases) {
     std::string err;
