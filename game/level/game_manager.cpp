@@ -132,6 +132,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDisable() {
+  StopListeningToBack();
   // The registered controller leaves with its scene; a newer one that has already replaced it
   // stays registered.
   auto& s = rt().GetStatics<Statics>();
