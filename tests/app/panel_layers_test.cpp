@@ -1,6 +1,6 @@
 // What lies on top in the desktop game: the real executable under the offscreen driver, its
-// screenshots read back. The loading cover, the objective and the pause panel hide the
-// weapon's crosshair, and the pause panel hides the tutorial's hints.
+// screenshots read back. The loading cover, the objective, the tutorial's video and the pause
+// panel hide the weapon's crosshair, and the pause panel hides the tutorial's hints.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -50,16 +50,18 @@ class PanelLayers : public ::testing::Test {
     // A first level on a fresh install, without the introduction video and the drone showcase:
     // loading cover, objective, then play with the tutorial's hints.
     std::ofstream(dir / "services.json") << R"({"cloud": {"values": {"Is_Show_Video_CutScene": false, "is_show_garage_panel": false}}})";
+    std::ofstream(dir / "with_video.json") << R"({"cloud": {"values": {"Is_Show_Video_CutScene": true}}})";
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::optional<Shot> Run(const std::string& args, double after) {
+  // `services` names the stand-ins' file (the test's own by default).
+  std::optional<Shot> Run(const std::string& args, double after, const std::string& services = "services.json") {
     const fs::path png = dir / "shot.png";
     fs::remove(png);
     fs::remove(dir / "prefs.db");
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 " +
                             std::string(DOVRA_APP_EXE) + " --mode 0 --level 0 " + args + " --services " +
-                            (dir / "services.json").string() + " --prefs " + (dir / "prefs.db").string() + " --screenshot " +
+                            (dir / services).string() + " --prefs " + (dir / "prefs.db").string() + " --screenshot " +
                             png.string() + " --after " + std::to_string(after) + " > " + (dir / "out.txt").string() + " 2>&1";
     if (std::system(cmd.c_str()) != 0) {
       std::ifstream out(dir / "out.txt");
@@ -102,7 +104,7 @@ struct Crosshair {
 constexpr const char* kPlay = "--tap 640,580,10";  // tap to continue once the objective is typed
 constexpr double kInPlay = 11.5;
 
-TEST_F(PanelLayers, TheCrosshairShowsInPlayButNotThroughTheLoadingCoverOrTheObjective) {
+TEST_F(PanelLayers, TheCrosshairShowsInPlayButNotThroughTheLoadingCoverTheObjectiveOrTheVideo) {
   const auto play = Run(kPlay, kInPlay);
   ASSERT_TRUE(play);
   const Crosshair cross(*play);
@@ -114,6 +116,9 @@ TEST_F(PanelLayers, TheCrosshairShowsInPlayButNotThroughTheLoadingCoverOrTheObje
   const auto objective = Run("", 5.0);
   ASSERT_TRUE(objective);
   EXPECT_LT(cross.ShownIn(*objective), 0.3f) << "crosshair over the objective";
+  const auto video = Run("", 4.0, "with_video.json");  // the introduction video plays
+  ASSERT_TRUE(video);
+  EXPECT_LT(cross.ShownIn(*video), 0.3f) << "crosshair over the video";
 }
 
 TEST_F(PanelLayers, ThePausePanelHidesTheTutorialsHintsAndTheCrosshair) {
