@@ -35,6 +35,12 @@ int main(int argc, char** argv) {
       session.Shutdown();
       return code;
     }
+    if (!options->screenshot.empty()) {
+      // A headless run has no picture to save: saying so beats quitting as if it were taken.
+      std::cerr << "dovra: no display (" << why << "); --screenshot needs a window (SDL_VIDEODRIVER=offscreen or "
+                   "xvfb-run -a give one)\n";
+      return 1;
+    }
     std::cerr << "dovra: no display (" << why << "); running headless\n";
   }
   if (!session.OpenFirstScene()) {

@@ -110,6 +110,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
   }
   if (!o.scene.empty() && !o.load.empty()) return fail("--scene and --load cannot both be given");
+  if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; it cannot go with --headless");
   return o;
 }
 

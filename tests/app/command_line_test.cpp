@@ -69,6 +69,13 @@ TEST_F(CommandLine, WithoutADisplayItSaysSoAndRunsHeadlessToTheEnd) {
   EXPECT_NE(o.output.find("Dovra stopped after 1 s\n"), std::string::npos) << o.output;
 }
 
+TEST_F(CommandLine, WithoutADisplayAScreenshotIsAnErrorNotASilentSuccess) {
+  const Outcome o = Run(kNoDisplay, "--screenshot " + (dir / "shot.png").string() + " --after 0.5");
+  EXPECT_EQ(o.code, 1) << o.output;
+  EXPECT_NE(o.output.find("--screenshot needs a window"), std::string::npos) << o.output;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
 TEST_F(CommandLine, TheOffscreenDriverAskedForByNameStillGivesAWindow) {
   const Outcome o = Run("SDL_VIDEODRIVER=offscreen", "--seconds 0.5");
   EXPECT_EQ(o.code, 0) << o.output;

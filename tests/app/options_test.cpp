@@ -14,7 +14,7 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* err = n
 
 TEST(Options, ReadsEveryFlag) {
   const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
-                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--headless", "--overlay", "--tap", "10,20,1.5", "--fps", "30"});
+                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--tap", "10,20,1.5", "--fps", "30"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "FreeMode1");
   EXPECT_EQ(o->mode, 2);
@@ -26,8 +26,11 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o->services, "s.json");
   EXPECT_EQ(o->width, 800);
   EXPECT_EQ(o->height, 600);
-  EXPECT_TRUE(o->headless);
+  EXPECT_FALSE(o->headless);
   EXPECT_TRUE(o->overlay);
+  const auto headless = Parse({"--headless", "--seconds", "2"});
+  ASSERT_TRUE(headless);
+  EXPECT_TRUE(headless->headless);
   EXPECT_EQ(o->fps, 30);
   ASSERT_EQ(o->taps.size(), 1u);
   EXPECT_EQ(o->taps[0].x, 10);
@@ -87,6 +90,7 @@ TEST(Options, RefusesBadCommandLinesNamingTheOption) {
       {{"--level", "10000"}, "--level needs a whole number from 0 to 9999"},
       {{"--after", "1e400"}, "--after"},
       {{"--level", "15"}, "--level 15: a level mode has 15 levels"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
   };
   for (const auto& [args, named] : cases) {
     std::string err;
