@@ -12,6 +12,8 @@
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
 #include "game/game_types.h"
+#include "game/level/gameplay_scenes.h"
+#include "game/level/pref_keys.h"
 #include "game/services/boot_services.h"
 #include "sdk/cloud/analytics_file_writer.h"
 #include "sdk/service_hub.h"
@@ -103,11 +105,35 @@ void GameSession::BootServices() {
   for (int i = 0; i < static_cast<int>(kSplashSeconds / kStep); ++i) rt_->Frame(kStep);
 }
 
+std::optional<std::string> GameSession::FirstScene() {
+  if (!options_.scene.empty()) return options_.scene;
+  if (options_.mode < 0) return DefaultScene(*rt_);
+  const int map = rt_->prefs().GetInt(prefs::kFreeMode, 0);
+  const char* scene = GameplaySceneName(options_.mode, map);
+  if (!scene) {
+    error_ = "--mode " + std::to_string(options_.mode) + " has no gameplay scene for the stored \"" + prefs::kFreeMode +
+             "\" " + std::to_string(map) + " (0 opens FreeMode1, 1 FreeMode2)";
+    return std::nullopt;
+  }
+  return std::string(scene);
+}
+
 bool GameSession::OpenFirstScene() {
-  const bool atSplash = options_.load.empty() && (options_.scene == "Splash" || (options_.scene.empty() && DefaultScene(*rt_) == "Splash"));
+  std::string path;
+  bool atSplash = false;
+  if (!options_.load.empty()) {
+    path = std::filesystem::absolute(options_.load).string();
+  } else {
+    const auto scene = FirstScene();
+    if (!scene) return false;
+    path = "scenes/" + *scene + ".json";
+    if (!rt_->assets().Exists(path)) {
+      error_ = "there is no scene \"" + *scene + "\" in this build (content/" + path + " is missing)";
+      return false;
+    }
+    atSplash = *scene == "Splash";
+  }
   if (!atSplash) BootServices();
-  const std::string path = !options_.load.empty() ? std::filesystem::absolute(options_.load).string()
-                           : "scenes/" + (options_.scene.empty() ? DefaultScene(*rt_) : options_.scene) + ".json";
   if (!rt_->LoadSceneFile(path)) {
     error_ = "cannot open the scene " + path;
     return false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -26,8 +27,9 @@ class GameSession {
   // Called with each analytics event as its file line (for the developer overlay).
   std::function<void(const std::string&)> onAnalytics;
 
-  // Opens the first scene (after the splash's services when it is another scene); false
-  // (with error()) when it cannot be loaded.
+  // Opens the first scene (after the splash's services when it is another scene): --load's
+  // file, --scene's, else --mode's gameplay scene, else the default one. False (with error())
+  // when that scene is not in the build or cannot be loaded.
   bool OpenFirstScene();
   // The headless loop: frames paced at the target rate until `seconds` of real time passed
   // or the game asked to quit.
@@ -40,6 +42,9 @@ class GameSession {
 
  private:
   void BootServices();
+  // The name of the scene to open first (not for --load); empty with error() when --mode
+  // names none.
+  std::optional<std::string> FirstScene();
 
   Options options_;
   std::unique_ptr<Runtime> rt_;

@@ -11,8 +11,12 @@ int main(int argc, char** argv) {
   std::string err;
   const auto options = dovra::app::ParseOptions(argc, argv, &err);
   if (!options) {
-    std::cerr << "dovra: " << err << "\n";
+    std::cerr << "dovra: " << err << "\n(dovra --help lists the options)\n";
     return 2;
+  }
+  if (options->help) {
+    std::cout << dovra::app::Usage();
+    return 0;
   }
   dovra::app::GameSession session(*options);
   if (!session.ok()) {
@@ -30,6 +34,12 @@ int main(int argc, char** argv) {
       const int code = app.Run();
       session.Shutdown();
       return code;
+    }
+    if (!options->screenshot.empty()) {
+      // A headless run has no picture to save: saying so beats quitting as if it were taken.
+      std::cerr << "dovra: no display (" << why << "); --screenshot needs a window (SDL_VIDEODRIVER=offscreen or "
+                   "xvfb-run -a give one)\n";
+      return 1;
     }
     std::cerr << "dovra: no display (" << why << "); running headless\n";
   }

@@ -27,6 +27,30 @@ bool ToSeconds(const std::string& s, double& out) {
 
 }  // namespace
 
+const char* Usage() {
+  return "Usage: dovra [options]\n"
+         "Plays Dovra in a window; without a display it says so and runs headless.\n"
+         "\n"
+         "  --scene NAME       open content/scenes/NAME.json (default: GamePlayScene)\n"
+         "  --load FILE        open a scene file from any path instead\n"
+         "  --mode N           the chosen mode: 0, 1, 2 level modes, 3 free mode; without --scene\n"
+         "                     it opens that mode's scene (GamePlayScene, GamePlayScene2,\n"
+         "                     GamePlayScene3; FreeMode1 or FreeMode2 as the stored FreeMode says)\n"
+         "  --level N          the chosen level of the mode, from 0 (default 0)\n"
+         "  --screenshot FILE  save a PNG of the window after --after SECONDS (default 3), then quit\n"
+         "  --tap X,Y,S        a scripted left click at window pixel (X, Y) after S seconds\n"
+         "  --seconds S        quit after S seconds (headless default 10; windowed: when closed)\n"
+         "  --fps N            aim at N frames per second, vertical sync off\n"
+         "  --overlay          start with the developer overlay open (F1 toggles it)\n"
+         "  --size WxH         the window's starting size (default 1280x720)\n"
+         "  --headless         no window and no sound\n"
+         "  --prefs PATH       the preference store (default: the user's data folder)\n"
+         "  --services FILE    the outside services' stand-in behaviour (JSON)\n"
+         "  --help, -h         print this and quit\n"
+         "\n"
+         "Controls: see docs/app.md (also listed on the pause panel).\n";
+}
+
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
   Options o;
   auto fail = [&](const std::string& why) -> std::optional<Options> {
@@ -41,7 +65,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       value = argv[++i];
       return true;
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--overlay") {
       o.overlay = true;
@@ -52,9 +78,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!next() || !ToInt(value, o.fps) || o.fps < 1 || o.fps > 1000) return fail("--fps needs a whole number from 1 to 1000");
     } else if (a == "--mode" || a == "--level") {
       int n = 0;
-      const int top = a == "--mode" ? 3 : kMaxLevelIndex;
+      const int top = a == "--mode" ? kLastMode : kMaxLevelIndex;
       if (!next() || !ToInt(value, n) || n < 0 || n > top)
         return fail(a + " needs a whole number from 0 to " + std::to_string(top));
+      if (a == "--level" && n >= kLevelsPerMode)
+        return fail("--level " + value + ": a level mode has " + std::to_string(kLevelsPerMode) + " levels (0 to " +
+                    std::to_string(kLevelsPerMode - 1) + ")");
       (a == "--mode" ? o.mode : o.level) = n;
     } else if (a == "--after" || a == "--seconds") {
       double s = 0;
@@ -81,6 +110,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
   }
   if (!o.scene.empty() && !o.load.empty()) return fail("--scene and --load cannot both be given");
+  if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; it cannot go with --headless");
   return o;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The desktop game's command line:
+// The desktop game's command line (Usage() prints it for --help):
 //   --scene NAME          open content/scenes/NAME.json (default GamePlayScene, else Splash)
 //   --load FILE           open a scene file from any path instead (fixtures, experiments)
-//   --mode N --level N    the menu's chosen mode and level (MainMenuHandler statics); the
-//                         default scene opens at mode 0, level 0
+//   --mode N --level N    the menu's chosen mode and level (MainMenuHandler statics); without
+//                         --scene or --load, --mode opens that mode's gameplay scene
+//                         (GamePlayScene, GamePlayScene2, GamePlayScene3, and FreeMode1 or
+//                         FreeMode2 for mode 3 as the stored "FreeMode" says); the default
+//                         scene opens at mode 0, level 0
 //   --screenshot FILE     save a PNG of the window after --after SECONDS (default 3) and quit
 //   --seconds S           quit after S seconds (headless default 10, windowed: never)
 //   --headless            no window, no sound: the game runs on the real clock
@@ -15,6 +18,7 @@
 //   --overlay             start with the developer overlay open (F1 toggles it)
 //   --tap X,Y,S           a scripted left click at window pixel (X, Y) (origin top-left) after
 //                         S seconds; may be given several times
+//   --help, -h            print the usage and quit
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +34,7 @@ struct Options {
   std::optional<double> seconds;
   bool headless = false;
   bool overlay = false;
+  bool help = false;   // print Usage() and quit
   int fps = 0;  // 0: the game's settings
   std::string prefs, services;
   int width = 1280, height = 720;
@@ -39,6 +44,12 @@ struct Options {
   };
   std::vector<Tap> taps;
 };
+
+inline constexpr int kLastMode = 3;        // modes 0..2 are level modes, 3 is free mode
+inline constexpr int kLevelsPerMode = 15;  // levels 0..14 of each level mode
+
+// The command line's help text (several lines, ending with a line break).
+const char* Usage();
 
 // Parses argv; on a bad command line returns empty with `error` naming the option.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);

@@ -85,7 +85,16 @@ std::vector<std::string> UiPainter::WrapLines(const ImFont& font, float pixels, 
 }
 
 void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, const std::vector<GuiCommand>& gui, float height) {
+  // The interface comes sorted by tree; each immediate-mode command goes over the trees sorted
+  // at most its own order, keeping the call order among commands of the same order.
+  std::vector<const GuiCommand*> pending;
+  pending.reserve(gui.size());
+  for (const GuiCommand& c : gui) pending.push_back(&c);
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const GuiCommand* a, const GuiCommand* b) { return a->sortingOrder < b->sortingOrder; });
+  size_t next = 0;
   for (const UiDrawItem& it : items) {
+    while (next < pending.size() && pending[next]->sortingOrder < it.sortingOrder) PaintGui(dl, *pending[next++]);
     const ImVec2 a(it.rect.min.x, height - it.rect.max.y), b(it.rect.max.x, height - it.rect.min.y);
     switch (it.kind) {
       case UiDrawItem::Image: PaintImage(dl, it, a, b); break;
@@ -93,7 +102,7 @@ void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, cons
       case UiDrawItem::Text: PaintText(dl, it.text, it.fontSize, it.color, it.alignment, a, b); break;
     }
   }
-  for (const GuiCommand& c : gui) PaintGui(dl, c);
+  while (next < pending.size()) PaintGui(dl, *pending[next++]);
 }
 
 void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec2 b) {

@@ -1,7 +1,8 @@
 #pragma once
 // Paints the interface with Dear ImGui draw lists: the retained interface of UiSystem (panels,
 // pictures with partial fills, texts, sliders, buttons in their pressed and disabled tints),
-// then the frame's immediate-mode calls (engine/ui/gui.h) on top. Everything is in screen
+// with the frame's immediate-mode calls (engine/ui/gui.h) placed among its trees by their
+// sorting order (on top of everything by default). Everything is in screen
 // pixels; the engine's canvases already scale the layout with the window.
 #include <map>
 #include <string>

@@ -31,6 +31,14 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
+std::string NoWindowReason(const char* driver, const char* requested) {
+  const std::string d = driver ? driver : "";
+  if (d.empty()) return "no video driver";
+  if (d != "offscreen" && d != "dummy") return "";
+  if (requested && d == requested) return "";
+  return "no X11 or Wayland display; SDL would only open an invisible " + d + " window";
+}
+
 struct WindowApp::Impl {
   GameSession& session;
   Options options;
@@ -78,6 +86,10 @@ struct WindowApp::Impl {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       *error = SDL_GetError();
+      return false;
+    }
+    if (std::string why = NoWindowReason(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER")); !why.empty()) {
+      *error = why;
       return false;
     }
 #ifdef DOVRA_GLES

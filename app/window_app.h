@@ -9,6 +9,11 @@
 
 namespace dovra::app {
 
+// Why SDL's video driver `driver` shows the player no window, or empty when it does. SDL falls
+// back to its offscreen or dummy driver when no X11 or Wayland display can be reached; those
+// count as a display only when asked for by name (`requested`, the SDL_VIDEODRIVER variable).
+std::string NoWindowReason(const char* driver, const char* requested);
+
 class WindowApp {
  public:
   WindowApp(GameSession& session, const Options& options);

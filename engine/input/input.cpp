@@ -35,9 +35,15 @@ constexpr float kScrollAxisScale = 0.1f;  // axis units per notch
 
 Input::Input(Runtime& rt) : rt_(rt) {
   hook_ = rt_.AddFrameHook(FramePhase::BeginFrame, [this] { Latch(); });
+  backHook_ = rt_.AddFrameHook(FramePhase::Input, [this] {
+    if (GetKeyDown(KeyCode::Escape)) onBackButton.Raise(nullptr);
+  });
 }
 
-Input::~Input() { rt_.RemoveFrameHook(hook_); }
+Input::~Input() {
+  rt_.RemoveFrameHook(hook_);
+  rt_.RemoveFrameHook(backHook_);
+}
 
 // ---------------------------------------------------------------- raw events
 

@@ -20,6 +20,11 @@
 // "Mouse X", "Mouse Y" = the mouse's movement this frame in pixels x 0.1; "Mouse ScrollWheel"
 // = the scroll this frame in notches x 0.1. An unknown button or axis reads false or 0 and
 // writes one error line per name.
+//
+// Back button: the phone's back button is Escape here (the desktop app maps SDL's AC_BACK key
+// to Escape too). In FramePhase::Input of every frame in which Escape went down, `onBackButton`
+// is raised once (sender null); holding the key raises nothing more. What back means is the
+// scene's to say: the level controller pauses or resumes, a menu goes back a panel.
 #include <bitset>
 #include <map>
 #include <set>
@@ -27,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/input/key_code.h"
 #include "engine/input/pointer_event.h"
@@ -102,6 +108,9 @@ class Input {
   // Whether a pointer is down now.
   bool IsPointerDown(int id) const;
 
+  // --- the back button (see above) ---
+  Notification<> onBackButton;
+
   // --- cursor (the desktop app applies these to its window) ---
   CursorLockMode cursorLockState() const { return lockState_; }
   void SetCursorLockState(CursorLockMode mode) { lockState_ = mode; }
@@ -142,6 +151,7 @@ class Input {
 
   Runtime& rt_;
   int hook_ = 0;
+  int backHook_ = 0;
   std::vector<Raw> queue_;
 
   Keys held_, pressed_, released_, heldBefore_;

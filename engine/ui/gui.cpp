@@ -17,6 +17,7 @@ void Gui::Clear() {
   commands_.clear();
   labelFontSize = kDefaultFontSize;
   color = Vec4(1.0f);
+  sortingOrder = kOverlaySortingOrder;
 }
 
 Vec2 Gui::ToGui(Vec2 p) const { return {p.x, static_cast<float>(screen_.height()) - p.y}; }
@@ -30,6 +31,7 @@ void Gui::Label(const GuiRect& r, const std::string& text, int fontSize, Vec4 te
   c.text = text;
   c.fontSize = fontSize > 0 ? fontSize : labelFontSize;
   c.color = textColor * color;
+  c.sortingOrder = sortingOrder;
   commands_.push_back(std::move(c));
 }
 
@@ -40,6 +42,7 @@ void Gui::Box(const GuiRect& r, const std::string& text) {
   c.text = text;
   c.fontSize = labelFontSize;
   c.color = color;
+  c.sortingOrder = sortingOrder;
   commands_.push_back(std::move(c));
 }
 
@@ -59,6 +62,7 @@ bool Gui::Button(const GuiRect& r, const std::string& text) {
   c.fontSize = labelFontSize;
   c.color = color;
   c.pressed = pressed;
+  c.sortingOrder = sortingOrder;
   commands_.push_back(std::move(c));
   return clicked;
 }
@@ -69,6 +73,7 @@ void Gui::DrawTexture(const GuiRect& r, const std::string& texture, Vec4 tint) {
   c.rect = r;
   c.texture = texture;
   c.color = tint * color;
+  c.sortingOrder = sortingOrder;
   commands_.push_back(std::move(c));
 }
 

@@ -7,9 +7,14 @@
 // screen y (bottom-left) is at GUI y = screen height - y.
 //
 // Each frame the record of calls is cleared in FramePhase::Gui, just before the OnGUI steps
-// run, and `labelFontSize` and `color` return to their defaults; the desktop renderer paints
-// `commands()` after the frame, over the retained interface, in call order. Calls made outside
-// OnGUI are lost at the next clear.
+// run, and `labelFontSize`, `color` and `sortingOrder` return to their defaults; the desktop
+// renderer paints `commands()` after the frame, in call order, among the retained interface's
+// trees: a command lies over every tree whose Canvas sorting order is at most its own
+// `sortingOrder` and under the others. By default (kOverlaySortingOrder) that is over the whole
+// interface; heads-up marks that belong with the in-level display (a weapon's crosshair) draw
+// at kHudSortingOrder, so that panels sorted above the display (pause, end panels, the loading
+// cover) hide them. Calls made outside OnGUI are lost at the next clear.
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,11 +45,14 @@ struct GuiCommand {
   int fontSize = 0;        // pixels
   Vec4 color{1, 1, 1, 1};  // text colour of a Label; tint of the others
   bool pressed = false;    // Button: a pointer that went down on it is on it now
+  int sortingOrder = INT_MAX;  // painted over interface trees sorted at most this
 };
 
 class Gui {
  public:
   static constexpr int kDefaultFontSize = 14;  // pixels
+  static constexpr int kOverlaySortingOrder = INT_MAX;  // over the whole interface
+  static constexpr int kHudSortingOrder = 0;            // with the in-level display's canvas
 
   explicit Gui(Runtime& rt);
   ~Gui();
@@ -53,6 +61,7 @@ class Gui {
 
   int labelFontSize = kDefaultFontSize;  // font size of labels, boxes and buttons without one
   Vec4 color{1, 1, 1, 1};                // tint multiplied into everything drawn after it is set
+  int sortingOrder = kOverlaySortingOrder;  // where what is drawn after it is set lies (see above)
 
   void Label(const GuiRect& r, const std::string& text);
   void Label(const GuiRect& r, const std::string& text, int fontSize, Vec4 textColor = {1, 1, 1, 1});

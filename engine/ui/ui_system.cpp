@@ -112,33 +112,59 @@ void UiSystem::Walk(Fn&& fn) const {
     Rect parentRect;
     Vec2 parentScale;
   };
+  // One interface tree: a top-level one, or a nested Canvas that sorts by itself. Its nodes
+  // are laid out first and visited once every tree is known, in sorting order.
+  struct Tree {
+    int order;
+    GameObject* top;
+    std::vector<Item> start;
+    std::vector<Node> nodes;
+  };
+  std::vector<Tree> trees;
+  trees.reserve(tops.size());
   for (GameObject* top : tops) {
-    std::vector<Item> work;
+    Tree t{order(top), top, {}, {}};
     if (const Canvas* canvas = top->GetComponent<Canvas>()) {
       const float f = canvas->ScaleFactor(screen.width(), screen.height());
-      fn(Node{top, screen, Vec2(f), true});  // a canvas covers the screen
+      t.nodes.push_back(Node{top, screen, Vec2(f), true, t.order});  // a canvas covers the screen
       const auto& kids = top->transform().children();
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) work.push_back({&(*it)->gameObject(), screen, Vec2(f)});
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) t.start.push_back({&(*it)->gameObject(), screen, Vec2(f)});
     } else {
-      work.push_back({top, screen, Vec2(defaultScale)});
+      t.start.push_back({top, screen, Vec2(defaultScale)});
     }
+    trees.push_back(std::move(t));
+  }
+  for (size_t ti = 0; ti < trees.size(); ++ti) {
+    std::vector<Item> work = std::move(trees[ti].start);
+    GameObject* const treeTop = trees[ti].top;
+    const int treeOrder = trees[ti].order;
     while (!work.empty()) {
       Item item = work.back();
       work.pop_back();
       GameObject* o = item.obj;
       if (!o->activeInHierarchy() || o->destroyed()) continue;
-      Node node{o, item.parentRect, item.parentScale, false};
+      if (o != treeTop)
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) {
+          trees.push_back(Tree{c->sortingOrder, o, {item}, {}});
+          continue;
+        }
+      Node node{o, item.parentRect, item.parentScale, false, treeOrder};
       if (const RectTransform* r = o->GetComponent<RectTransform>()) {
         const Vec2 own = OwnScale(*o);
         node.rect = Layout(*r, item.parentRect, item.parentScale, own);
         node.scale = item.parentScale * own;
         node.hasRect = true;
       }
-      fn(node);
+      trees[ti].nodes.push_back(node);
       const auto& kids = o->transform().children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) work.push_back({&(*it)->gameObject(), node.rect, node.scale});
     }
   }
+  std::vector<size_t> sorted(trees.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return trees[a].order < trees[b].order; });
+  for (size_t i : sorted)
+    for (const Node& n : trees[i].nodes) fn(n);
 }
 
 Rect UiSystem::ScreenRect(const GameObject& obj) const {
@@ -249,6 +275,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
       UiDrawItem d;
       d.kind = UiDrawItem::Image;
       d.object = n.obj;
+      d.sortingOrder = n.order;
       d.rect = n.rect;
       d.color = button && button->isActiveAndEnabled() ? img->color * button->tint() : img->color;
       d.sprite = img->sprite;
@@ -260,6 +287,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
       UiDrawItem d;
       d.kind = UiDrawItem::Slider;
       d.object = n.obj;
+      d.sortingOrder = n.order;
       d.rect = n.rect;
       d.normalizedValue = s->normalizedValue();
       out.push_back(std::move(d));
@@ -269,6 +297,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
       UiDrawItem d;
       d.kind = UiDrawItem::Text;
       d.object = n.obj;
+      d.sortingOrder = n.order;
       d.rect = n.rect;
       d.color = t->color;
       d.text = t->text;

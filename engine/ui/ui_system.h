@@ -7,8 +7,9 @@
 // interface, in the order they came, with hit tests against the tree as it stands then.
 //
 // Order: interface trees by Canvas sortingOrder (higher on top), then hierarchy order; inside a
-// tree depth first, parents under their children and later siblings on top. Only active
-// objects take part. Rectangles are screen pixels, origin bottom-left.
+// tree depth first, parents under their children and later siblings on top. A nested Canvas
+// with overrideSorting makes its subtree a tree of its own, after the others of its sorting
+// order. Only active objects take part. Rectangles are screen pixels, origin bottom-left.
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class Input;
 struct UiDrawItem {
   enum Kind { Image, Slider, Text } kind = Image;
   const GameObject* object = nullptr;
+  int sortingOrder = 0;      // of the interface tree it is painted in
   Rect rect;                 // screen pixels, origin bottom-left
   Vec4 color{1, 1, 1, 1};    // rgba 0..1; an image's colour already carries its button's tint
   // Images:
@@ -80,6 +82,7 @@ class UiSystem {
     Rect rect;
     Vec2 scale;    // screen pixels per reference pixel for its children
     bool hasRect;  // has a RectTransform (drawn and hit)
+    int order;     // sorting order of its interface tree
   };
   template <class Fn>
   void Walk(Fn&& fn) const;

@@ -36,7 +36,8 @@ void RegisterUiTypes(TypeRegistry& reg) {
   reg.Add<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("match", &Canvas::match)
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting);
   reg.Add<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)

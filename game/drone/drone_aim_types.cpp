@@ -38,6 +38,7 @@ void RegisterDroneAimTypes(TypeRegistry& reg) {
       .Field("Counter", &D::Counter)
       .Field("Pre", &D::Pre)
       .Op("CameraZoomButton", &D::CameraZoomButton)
+      .Op("ZoomToStep", &D::ZoomToStep)
       .Op("StartGameZoomCamera", &D::StartGameZoomCamera);
 
   using R = CameraRotator;

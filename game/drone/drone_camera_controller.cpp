@@ -57,6 +57,13 @@ void DroneCameraController::LateUpdate() {
   }
 }
 
+void DroneCameraController::ZoomToStep(int step) {
+  step = std::clamp(step, 0, kZoomSteps - 1);
+  if (step == Counter) return;
+  Counter = step - 1;
+  CameraZoomButton();
+}
+
 void DroneCameraController::CameraZoomButton() {
   Counter = Counter + 1 >= kZoomSteps ? 0 : Counter + 1;
   if (Pre >= 0 && Pre < static_cast<int32_t>(ZoomGlowButton.size()) && ZoomGlowButton[Pre])

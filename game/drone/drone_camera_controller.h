@@ -53,6 +53,9 @@ class DroneCameraController : public Component, public PointerHandler {
   static constexpr int kZoomSteps = 3;
 
   void CameraZoomButton();
+  // Makes `step` (clamped to 0..2) the active zoom step, with its highlight, and zooms to it;
+  // nothing when it already is (the mouse wheel steps in and out with it).
+  void ZoomToStep(int step);
   // Animates both cameras to the field of view of step `index` and plays the "Zoom" cue.
   void StartGameZoomCamera(int index);
 

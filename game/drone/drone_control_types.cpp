@@ -1,15 +1,19 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/drone/controller_ui_handler.h"
+#include "game/drone/desktop_controls.h"
+#include "game/drone/drone_camera_controller.h"
+#include "game/drone/screen_hit_flash.h"
 #include "game/drone/drone_topics.h"
 #include "game/level/game_manager.h"
 #include "game/weapons/weapon_controller.h"
 
 namespace dovra {
 
-// Controller_UI_Handler
+// Controller_UI_Handler, DesktopControls, ScreenHitFlash
 void RegisterDroneControlTypes(TypeRegistry& reg) {
   reg.Add<Controller_UI_Handler>("Controller_UI_Handler")
       .Field("AimImage", &Controller_UI_Handler::AimImage)
@@ -33,6 +37,19 @@ void RegisterDroneControlTypes(TypeRegistry& reg) {
       .Op("CloudEvent", &Controller_UI_Handler::CloudEvent)
       .Static("Instance", &Controller_UI_Handler::Statics::Instance)
       .Instance([](Runtime& rt) -> Component* { return Controller_UI_Handler::Instance(rt); });
+
+  reg.Add<DesktopControls>("DesktopControls")
+      .Field("controls", &DesktopControls::controls)
+      .Field("TouchPanel", &DesktopControls::TouchPanel)
+      .Field("FireButton", &DesktopControls::FireButton)
+      .Field("LaunchButton", &DesktopControls::LaunchButton);
+
+  reg.Add<ScreenHitFlash>("ScreenHitFlash")
+      .Field("flashImage", &ScreenHitFlash::flashImage)
+      .Field("peakAlpha", &ScreenHitFlash::peakAlpha)
+      .Field("fadeSeconds", &ScreenHitFlash::fadeSeconds)
+      .Op("FlashNow", &ScreenHitFlash::FlashNow)
+      .Static("Instance", &ScreenHitFlash::Statics::Instance);
 }
 
 }  // namespace dovra

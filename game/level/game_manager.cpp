@@ -13,6 +13,7 @@
 #include "game/drone/controller_ui_handler.h"
 #include "game/drone/drone_camera_controller.h"
 #include "game/level/game_tutorial.h"
+#include "game/level/gameplay_scenes.h"
 #include "game/level/levels_manager.h"
 #include "game/level/pref_keys.h"
 #include "game/menu/main_menu_handler.h"
@@ -131,6 +132,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDisable() {
+  StopListeningToBack();
   // The registered controller leaves with its scene; a newer one that has already replaced it
   // stays registered.
   auto& s = rt().GetStatics<Statics>();
@@ -276,19 +278,7 @@ void GameManager::ShowAds(const std::string& Click) {
 }
 
 void GameManager::LoadingScene(int index) {
-  const char* scene = nullptr;
-  switch (index) {
-    case 0: scene = "GamePlayScene"; break;
-    case 1: scene = "GamePlayScene2"; break;
-    case 2: scene = "GamePlayScene3"; break;
-    case 3: {
-      const int32_t map = rt().prefs().GetInt(prefs::kFreeMode, 0);
-      if (map == 0) scene = "FreeMode1";
-      else if (map == 1) scene = "FreeMode2";
-      break;
-    }
-    default: break;
-  }
+  const char* scene = GameplaySceneName(index, rt().prefs().GetInt(prefs::kFreeMode, 0));
   if (!scene) {
     rt().log().Warning("Dovra No scene for mode " + Num(index));
     return;

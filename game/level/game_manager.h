@@ -145,6 +145,14 @@ class GameManager : public Component {
   // The same, as an operation by name (buttons, scenarios).
   Co LoadSceneAsyncOp(const std::string& sceneName);
 
+  // --- the back button (game_manager_back.cpp) ---
+  // The phone's back button (Escape on a desktop; Input::onBackButton calls it): while paused
+  // it resumes; over the ammunition pop-up or the not-enough-coins panel it closes that
+  // pop-up as its cancel or close button does; during play, with the in-level display up and
+  // no panel over it, it pauses as the pause button does. Elsewhere (loading cover, video,
+  // showcase, objective, end panels) it does nothing.
+  void BackButton();
+
   // --- progression after a win ---
   // The level-completion interstitial step (also called by the rate-us panel).
   void ShowIntersitialAd();
@@ -196,6 +204,7 @@ class GameManager : public Component {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -217,6 +226,10 @@ class GameManager : public Component {
   void ShowCoins();                     // totalCoins and CoinText = the stored balance
   void RefillWeapon();                  // the combat controls' selected weapon, when there is one
   void RefillSharedHealth();            // both drones to half of SharedMaxHealth
+  // The back button (game_manager_back.cpp).
+  void OnBack(Component* sender, const EventArgs& args);
+  void StopListeningToBack();
+  bool CanPause() const;                // the pause button could be used now
 };
 
 }  // namespace dovra

@@ -79,6 +79,7 @@ void RegisterLevelSpineTypes(TypeRegistry& reg) {
       .Op("Button", &G::Button)
       .Op("LevelCompleted", &G::LevelCompleted)
       .Op("TopToContinueBtn", &G::TopToContinueBtn)
+      .Op("BackButton", &G::BackButton)
       .Op("ShowText", &G::ShowText)
       .Op("ShowDronecutScene", &G::ShowDronecutScene)
       .Op("LoadingScene", &G::LoadingScene)

@@ -4,4 +4,5 @@ namespace dovra {
 class TypeRegistry;
 void RegisterLevelSpineTypes(TypeRegistry& reg);  // GameManager
 void RegisterLevelContentTypes(TypeRegistry& reg);  // Levels_Manager, LevelObject, DelayLevel, GameTimer, GameCutScene, Game_Tutorial, Tutorial
+void RegisterLevelBannerTypes(TypeRegistry& reg);  // TransientBanner
 }  // namespace dovra

@@ -7,6 +7,7 @@ namespace dovra {
 void RegisterLevelTypes(TypeRegistry& reg) {
   RegisterLevelSpineTypes(reg);
   RegisterLevelContentTypes(reg);
+  RegisterLevelBannerTypes(reg);
 }
 
 }  // namespace dovra

@@ -1,8 +1,12 @@
 #include "game/weapons/fire_bullet.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/physics/collision_events.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "game/drone/player_health.h"
+#include "game/drone/screen_hit_flash.h"
 #include "game/weapons/collider_closest_point.h"
 #include "game/weapons/object_pool.h"
 #include "game/weapons/pooled_spawn.h"
@@ -28,7 +32,11 @@ void FireBullet::OnTriggerEnter(const TriggerEvent& ev) {
   hitProcessed = true;
   if (PlayerHealth* health = ev.otherObject->GetComponent<PlayerHealth>()) health->DamageApply(damage);
   const Vec3 at = ev.other ? ColliderClosestPoint(*ev.other, transform().position()) : transform().position();
-  if (hitEffect) SpawnPooledOrCreate(rt(), hitEffect, at, Quat(1.0f, 0.0f, 0.0f, 0.0f), true);
+  const Camera* view = Camera::main(rt());
+  if (view && glm::distance(view->transform().position(), at) < kCameraClearance)
+    ScreenHitFlash::Flash(rt());
+  else if (hitEffect)
+    SpawnPooledOrCreate(rt(), hitEffect, at, Quat(1.0f, 0.0f, 0.0f, 0.0f), true);
   if (objectPool && WeaponSystem::Pool(rt()))
     objectPool->OnDestroyed();
   else

@@ -3,6 +3,11 @@
 // damages the player's drone when it enters a trigger volume of an object tagged "Player",
 // once per flight; everything else it passes through. A pooled bullet lives its pool
 // lifetime; a bullet without a pool member or pool manager is destroyed 2 s after it starts.
+//
+// A hit within kCameraClearance of the main camera (the drone that carries the player's view)
+// spawns no hit effect, which would fill the view from inside the drone's collider: the
+// screen flashes instead (ScreenHitFlash). Hits on a drone seen from afar (a wingman) show
+// their effect.
 #include "engine/assets/assets.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -20,6 +25,7 @@ class FireBullet : public Component {
   bool hitProcessed = false;   // this flight has already hit
 
   static constexpr double kUnpooledLifeTime = 2.0;  // seconds of game time
+  static constexpr float kCameraClearance = 3.0f;   // metres from the main camera
 
   void Awake() override;
   void OnEnable() override;

@@ -126,6 +126,10 @@ void WeaponLauncher::Update() {
 
 void WeaponLauncher::OnGUI() {
   if (!OnActive) return;
+  // The crosshair and lock marks belong with the in-level display: panels above it hide them.
+  Gui& gui = rt().Get<Gui>();
+  const int previous = gui.sortingOrder;
+  gui.sortingOrder = Gui::kHudSortingOrder;
   if (Seeker) {
     if (GameObject* t = target.get()) DrawTargetLockon(*t, true);
     if (FinderPool* finder = WeaponSystem::Finder(rt())) {
@@ -143,6 +147,7 @@ void WeaponLauncher::OnGUI() {
     }
   }
   DrawCrosshair();
+  gui.sortingOrder = previous;
 }
 
 // ------------------------------------------------------------------ firing

@@ -14,7 +14,7 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* err = n
 
 TEST(Options, ReadsEveryFlag) {
   const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
-                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--headless", "--overlay", "--tap", "10,20,1.5", "--fps", "30"});
+                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--tap", "10,20,1.5", "--fps", "30"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "FreeMode1");
   EXPECT_EQ(o->mode, 2);
@@ -26,13 +26,36 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o->services, "s.json");
   EXPECT_EQ(o->width, 800);
   EXPECT_EQ(o->height, 600);
-  EXPECT_TRUE(o->headless);
+  EXPECT_FALSE(o->headless);
   EXPECT_TRUE(o->overlay);
+  const auto headless = Parse({"--headless", "--seconds", "2"});
+  ASSERT_TRUE(headless);
+  EXPECT_TRUE(headless->headless);
   EXPECT_EQ(o->fps, 30);
   ASSERT_EQ(o->taps.size(), 1u);
   EXPECT_EQ(o->taps[0].x, 10);
   EXPECT_EQ(o->taps[0].y, 20);
   EXPECT_DOUBLE_EQ(o->taps[0].at, 1.5);
+}
+
+TEST(Options, HelpAsksForTheUsageWhichNamesEveryFlag) {
+  for (const char* flag : {"--help", "-h"}) {
+    const auto o = Parse({flag});
+    ASSERT_TRUE(o) << flag;
+    EXPECT_TRUE(o->help) << flag;
+  }
+  EXPECT_FALSE(Parse({})->help);
+  const std::string usage = Usage();
+  for (const char* flag : {"--scene", "--load", "--mode", "--level", "--screenshot", "--after", "--tap", "--seconds", "--fps",
+                           "--overlay", "--size", "--headless", "--prefs", "--services", "--help"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(Options, TakesEveryModeAndLevelOfTheGame) {
+  const auto o = Parse({"--mode", "3", "--level", "14"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->mode, 3);
+  EXPECT_EQ(o->level, 14);
 }
 
 TEST(Options, DefaultsOpenTheDefaultSceneWindowedWithoutEnd) {
@@ -66,6 +89,8 @@ TEST(Options, RefusesBadCommandLinesNamingTheOption) {
       {{"--mode", "99999999999999999999"}, "--mode"},
       {{"--level", "10000"}, "--level needs a whole number from 0 to 9999"},
       {{"--after", "1e400"}, "--after"},
+      {{"--level", "15"}, "--level 15: a level mode has 15 levels"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
   };
   for (const auto& [args, named] : cases) {
     std::string err;

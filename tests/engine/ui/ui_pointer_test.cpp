@@ -99,6 +99,42 @@ TEST_F(UiPointer, TopmostTargetTakesThePressAndHigherSortingOrderCanvasIsOnTop) 
                             "low:down@150", "low:up", "low:click"}));
 }
 
+// A panel with its own sorting canvas covers a tree sorted above the tree it sits in: it is
+// painted after it and takes the press; its children come with it and lay out inside it.
+TEST_F(UiPointer, ANestedCanvasThatOverridesSortingIsOnTopOfHigherTrees) {
+  Json panelCanvas = {{"type", "Canvas"}, {"fields", {{"overrideSorting", true}, {"sortingOrder", 25}}}};
+  Json scene = Json::array();
+  scene.push_back({{"name", "Main"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children",
+                    {{{"name", "Hud"}, {"components", {Box(0, 0, 400, 400), Img(), Rec("hud")}}},
+                     {{"name", "Panel"},
+                      {"components", {Box(100, 0, 300, 300), Img(), panelCanvas, Rec("panel")}},
+                      {"children", {{{"name", "Label"}, {"components", {Box(10, 10, 50, 50), {{"type", "Text"}}}}}}}},
+                     {{"name", "Later"}, {"components", {Box(0, 0, 50, 50), Img()}}}}}});
+  scene.push_back({{"name", "Hints"},
+                   {"components", {{{"type", "Canvas"}, {"fields", {{"sortingOrder", 20}}}}}},
+                   {"children", {{{"name", "Hint"}, {"components", {Box(150, 0, 100, 100), Img(), Rec("hint")}}}}}});
+  Load(scene.dump());
+
+  std::vector<std::string> order;
+  std::vector<int> sorting;
+  for (const UiDrawItem& d : rt_.Get<UiSystem>().DrawList()) {
+    order.push_back(d.object->name);
+    sorting.push_back(d.sortingOrder);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Hud", "Later", "Hint", "Panel", "Label"}));
+  EXPECT_EQ(sorting, (std::vector<int>{0, 0, 20, 25, 25}));
+  EXPECT_EQ(rt_.Get<UiSystem>().ScreenRect(Find("Main/Panel/Label")).min, Vec2(110, 10));
+
+  Pointer(PointerPhase::Down, 160, 50);  // Hint (20) lies over the main tree (0), the panel (25) over both
+  Pointer(PointerPhase::Up, 160, 50);
+  Find("Main/Panel").SetActive(false);
+  Pointer(PointerPhase::Down, 160, 50);
+  Pointer(PointerPhase::Up, 160, 50);
+  EXPECT_EQ(Take(), (Events{"panel:down@160", "panel:up", "panel:click", "hint:down@160", "hint:up", "hint:click"}));
+}
+
 TEST_F(UiPointer, PressOnAChildImageGoesToTheNearestAncestorWithAHandler) {
   Load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Panel", "components": [

@@ -4,7 +4,10 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
 #include "game/drone/player_health.h"
+#include "game/drone/screen_hit_flash.h"
 #include "game/weapons/fire_bullet.h"
 #include "tests/game/enemies/enemy_test_support.h"
 
@@ -69,6 +72,36 @@ TEST(FireBullet, LeavesItsHitEffectOnTheDronesSurface) {
   const Vec3 p = sparks->transform().position();
   EXPECT_NEAR(p.z, 18.5f, 0.05f) << "on the near face of the box volume";
   EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+}
+
+// The player's view rides inside the drone's collider: a hit there flashes the screen and
+// leaves no effect in the world in front of the lens; a drone seen from afar shows its hit.
+TEST(FireBullet, AHitAtTheCameraFlashesTheScreenInsteadOfSpawningItsEffect) {
+  for (const float cameraDistance : {0.8f, 30.0f}) {
+    Runtime rt(EnemyRuntimeDef());
+    MakeDrone(rt, "Player", Vec3(0.0f, 0.0f, 20.0f));
+    GameObject* view = rt.CreateObject("View");
+    view->tag = "MainCamera";
+    view->AddComponent<Camera>();
+    view->transform().SetPosition(Vec3(0.0f, 0.0f, 20.0f - cameraDistance));
+    GameObject* hud = rt.CreateObject("HitFlash");
+    hud->AddComponent<Image>()->color = Vec4(1.0f, 0.0f, 0.0f, 0.0f);
+    auto* flash = hud->AddComponent<ScreenHitFlash>();
+    rt.Frame(0.02);
+    GameObject* bullet = rt.Instantiate(BulletTemplate(), Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    bullet->GetComponent<FireBullet>()->hitEffect = InlineTemplate("Sparks", {});
+    Step(rt, 0.48);
+    const bool atCamera = cameraDistance < FireBullet::kCameraClearance;
+    EXPECT_EQ(CountNamed(rt, "Sparks"), atCamera ? 0 : 1) << cameraDistance;
+    const float alpha = hud->GetComponent<Image>()->color.w;
+    if (atCamera) {
+      EXPECT_GT(alpha, 0.1f) << "the screen flashes";
+      Step(rt, flash->fadeSeconds + 0.1);
+      EXPECT_FLOAT_EQ(hud->GetComponent<Image>()->color.w, 0.0f) << "and the flash fades out";
+    } else {
+      EXPECT_FLOAT_EQ(alpha, 0.0f);
+    }
+  }
 }
 
 TEST(FireBullet, IgnoresEverythingNotTaggedPlayerAndExpiresAfterTwoSeconds) {
