@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ad_screen.h"
 #include "app/audio_mixer.h"
 #include "app/dev_overlay.h"
 #include "app/frame_pacer.h"
@@ -54,6 +55,7 @@ struct WindowApp::Impl {
   std::unique_ptr<AudioMixer> audio;
   std::unique_ptr<DevOverlay> overlay;
   InputBridge input;
+  AdScreen adScreen;
   DrawList drawList;
   double refreshHz = 60.0;
   int swapInterval = -1;
@@ -62,7 +64,7 @@ struct WindowApp::Impl {
   // focus under the offscreen driver): the overlay is given the tap's position instead.
   std::optional<ImVec2> scriptedMouse;
 
-  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()) {}
+  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()) {}
 
   ~Impl() {
     overlay.reset();
@@ -178,6 +180,7 @@ struct WindowApp::Impl {
     ImGui::NewFrame();
     painter->Paint(*ImGui::GetBackgroundDrawList(), rt.Get<UiSystem>().DrawList(), rt.Get<Gui>().commands(),
                    static_cast<float>(h));
+    adScreen.Draw(*ImGui::GetBackgroundDrawList(), fonts, w, h);
     overlay->Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -223,8 +226,8 @@ struct WindowApp::Impl {
     while (running) {
       ApplyVSync();
       const double dt = pacer.Wait(FramePacer::RateFor(device.targetFrameRate(), device.vSyncCount(), refreshHz));
-      int h = 0;
-      SDL_GetWindowSize(window, nullptr, &h);
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
       const ImGuiIO& io = ImGui::GetIO();
       PushTaps(played);
       SDL_Event e;
@@ -239,7 +242,9 @@ struct WindowApp::Impl {
         }
         const bool overlayMouse = overlay->visible && io.WantCaptureMouse;
         const bool overlayKeys = overlay->visible && io.WantCaptureKeyboard;
-        if (!input.Handle(e, h, !overlayMouse, !overlayKeys)) running = false;
+        // A full-screen ad takes the mouse and the keys, as an ad activity on a phone does.
+        const bool adUp = !overlayMouse && adScreen.Handle(e, w, h);
+        if (!input.Handle(e, h, !overlayMouse && !adUp && !adScreen.Showing(), !overlayKeys && !adScreen.Showing())) running = false;
       }
       rt.Frame(dt);
       played += dt;
@@ -247,8 +252,7 @@ struct WindowApp::Impl {
       audio->SetSuspended(device.isPaused());
       audio->Update();
       video->Update(painter->surfaces);
-      input.ApplyCursor(window, overlay->visible);
-      int w = 0;
+      input.ApplyCursor(window, overlay->visible || adScreen.Showing());
       SDL_GL_GetDrawableSize(window, &w, &h);
       const bool capture = !options.screenshot.empty() && played >= options.after;
       Render(w, h, capture);

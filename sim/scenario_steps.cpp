@@ -303,7 +303,8 @@ void ScenarioSteps::Key(const Json& step) {
 }
 
 void ScenarioSteps::Ad(const std::string& action) {
-  if (action != "close" && action != "reward" && action != "click") throw BadScenario("ad is close, reward or click");
+  if (action != "close" && action != "reward" && action != "click" && action != "fail")
+    throw BadScenario("ad is close, reward, click or fail");
   if (!SimAd(rt_, action)) throw BadScenario("no stand-in ad is on screen");
 }
 

@@ -65,11 +65,17 @@ bool AdManagerMediation::StandInAd(const std::string& action) {
     Record("OnAdClicked", format.c_str());
     return true;
   }
-  if (action == "close") {
+  if (action == "close" || action == "fail") {
     onScreen_.clear();
+    Record(action == "close" ? "OnAdHidden" : "OnAdDisplayFailed", format.c_str());
+    // A rewarded ad that ends without its reward gives play back: the caller paused the game
+    // (and may have hidden its controls) while the ad was up.
     adCallback_ = {};
+    if (format == "rewarded") {
+      rt().time().timeScale = 1.0f;
+      if (auto fail = std::exchange(loadFail_, {})) fail();
+    }
     loadFail_ = {};
-    Record("OnAdHidden", format.c_str());
     return true;
   }
   return false;

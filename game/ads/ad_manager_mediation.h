@@ -48,8 +48,10 @@ class AdManagerMediation : public Component {
   // The format of the stand-in ad on screen ("interstitial" or "rewarded"), empty when none.
   const std::string& adOnScreen() const { return onScreen_; }
   // The player acts on the ad on screen: "close" hides it, "reward" earns a rewarded ad's
-  // reward (once), "click" is recorded. False when no ad is on screen or the action does not
-  // apply to it (a reward on an interstitial).
+  // reward (once), "click" is recorded, "fail" is a display failure that hides it. A rewarded
+  // ad that closes or fails without its reward sets the time scale back to 1 and runs the
+  // request's failure action. False when no ad is on screen or the action does not apply to
+  // it (a reward on an interstitial).
   bool StandInAd(const std::string& action);
 
   void Awake() override;

@@ -1,0 +1,151 @@
+// The desktop game's test-ad screen, in the real window under SDL's offscreen driver: the
+// level's ammunition pop-up asks for a rewarded ad through a scripted tap, and the panel's
+// own buttons close it or earn its reward. Play comes back either way.
+#include "app/ad_screen.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/game_session.h"
+#include "app/window_app.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_system.h"
+#include "game/level/game_manager.h"
+#include "game/weapons/weapon_launcher.h"
+
+namespace dovra::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGun = "Levels_Manager/PlayerDrone/CameraRig/DroneCamera/Weapons/Gun";
+constexpr const char* kAdButton = "Canvas/AmmoRefillPopUp/AdButton";
+// Late enough for the ad manager's ad-break wait before a rewarded ad shows.
+constexpr double kAdIsUp = 9.0;
+
+class AdScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(DOVRA_CONTENT_DIR) / "scenes/GamePlayScene.json")) GTEST_SKIP() << "no gameplay scene";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir = fs::temp_directory_path() / ("dovra_ad_screen_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    options.scene = "GamePlayScene";
+    options.mode = 0;
+    options.level = 0;
+    options.prefs = (dir / "prefs.db").string();
+  }
+  void TearDown() override {
+    session.reset();
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // A level in play with an empty gun and the ammunition pop-up open (the game paused).
+  Runtime& OpenLevelWithAmmoPopUp() {
+    session = std::make_unique<GameSession>(options);
+    EXPECT_TRUE(session->ok()) << session->error();
+    Runtime& rt = session->rt();
+    rt.log().SetConsoleEnabled(false);
+    rt.prefs().SetInt("CompletedTutorial", 1);
+    rt.prefs().SetInt("DroneShow", 1);
+    EXPECT_TRUE(session->OpenFirstScene()) << session->error();
+    for (int i = 0; i < 10 * 60; ++i) rt.Frame(1.0 / 60);
+    GameManager::Instance(rt)->TopToContinueBtn();
+    for (int i = 0; i < 2 * 60; ++i) rt.Frame(1.0 / 60);
+    Gun().Ammo = 0;
+    GameManager::Instance(rt)->AmmoRefillPopUpPanel();
+    rt.Frame(1.0 / 60);
+    return rt;
+  }
+
+  WeaponLauncher& Gun() { return *session->rt().Find(kGun)->GetComponent<WeaponLauncher>(); }
+
+  // Window pixel (origin top-left) of the middle of an interface object.
+  Options::Tap TapOn(const char* path, double at) {
+    Runtime& rt = session->rt();
+    const Rect r = rt.Get<UiSystem>().ScreenRect(*rt.Find(path));
+    return {static_cast<int>(r.center().x), options.height - static_cast<int>(r.center().y), at};
+  }
+  static Options::Tap TapOn(const Rect& r, double at) {
+    return {static_cast<int>(r.center().x), static_cast<int>(r.center().y), at};
+  }
+
+  // Opens the window on the running session and plays it with `o`.
+  void Play(const Options& o) {
+    WindowApp app(*session, o);
+    std::string why;
+    ASSERT_TRUE(app.Open(&why)) << why;
+    app.Run();
+  }
+
+  fs::path dir;
+  Options options;
+  std::unique_ptr<GameSession> session;
+};
+
+TEST_F(AdScreenTest, ARewardedAdIsALabelledPanelWithCloseAndEarnRewardButtons) {
+  Runtime& rt = OpenLevelWithAmmoPopUp();
+  Options o = options;
+  o.taps = {TapOn(kAdButton, 0.2)};
+  o.screenshot = (dir / "ad.png").string();
+  o.after = kAdIsUp;
+  Play(o);
+  ASSERT_EQ(AdScreen(rt).Format(), "rewarded");
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(o.screenshot.c_str(), &w, &h, &n, 4);
+  ASSERT_TRUE(px);
+  auto at = [&](Vec2 p) {
+    const unsigned char* c = &px[(static_cast<size_t>(p.y) * w + static_cast<size_t>(p.x)) * 4];
+    return Vec3(c[0], c[1], c[2]) / 255.0f;
+  };
+  const AdScreenLayout l = AdScreenLayout::For(w, h, true);
+  const Vec3 backdrop = at(Vec2(40, h * 0.8f)), reward = at(l.reward->min + Vec2(6)), close = at(l.close.min + Vec2(6));
+  EXPECT_NEAR(backdrop.z, 0.16f, 0.03f) << "the panel covers the game";
+  EXPECT_GT(reward.y, reward.x + 0.3f) << "the green Earn reward button";
+  EXPECT_NEAR(close.x, 0.30f, 0.03f) << "the Close button";
+  int label = 0;  // the yellow "TEST AD" letters
+  for (int y = static_cast<int>(h * 0.25f); y < static_cast<int>(h * 0.39f); ++y)
+    for (int x = w / 4; x < w * 3 / 4; ++x) {
+      const Vec3 c = at(Vec2(x, y));
+      label += c.x > 0.8f && c.y > 0.6f && c.z < 0.4f ? 1 : 0;
+    }
+  EXPECT_GT(label, 2000);
+  stbi_image_free(px);
+}
+
+TEST_F(AdScreenTest, ClosingARewardedAdBeforeItsRewardGivesPlayBackWithoutTheRefill) {
+  Runtime& rt = OpenLevelWithAmmoPopUp();
+  Options o = options;
+  const AdScreenLayout l = AdScreenLayout::For(o.width, o.height, true);
+  o.taps = {TapOn(kAdButton, 0.2), TapOn(l.close, kAdIsUp)};
+  o.seconds = kAdIsUp + 0.5;
+  Play(o);
+  EXPECT_EQ(AdScreen(rt).Format(), "");
+  EXPECT_EQ(rt.time().timeScale, 1.0f);
+  EXPECT_TRUE(GameManager::Instance(rt)->HUD_Canvas->activeInHierarchy());
+  EXPECT_EQ(Gun().Ammo, 0);
+}
+
+TEST_F(AdScreenTest, EarningTheRewardRefillsTheGunAndClosingGoesBackToPlay) {
+  Runtime& rt = OpenLevelWithAmmoPopUp();
+  Options o = options;
+  const AdScreenLayout l = AdScreenLayout::For(o.width, o.height, true);
+  o.taps = {TapOn(kAdButton, 0.2), TapOn(*l.reward, kAdIsUp), TapOn(l.close, kAdIsUp + 0.3)};
+  o.seconds = kAdIsUp + 0.8;
+  Play(o);
+  EXPECT_EQ(AdScreen(rt).Format(), "");
+  EXPECT_EQ(rt.time().timeScale, 1.0f);
+  EXPECT_TRUE(GameManager::Instance(rt)->HUD_Canvas->activeInHierarchy());
+
+  EXPECT_GT(Gun().Ammo, 0);
+
+}
+
+}  // namespace
+}  // namespace dovra::app
