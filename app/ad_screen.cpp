@@ -4,7 +4,7 @@
 
 #include "app/ui_painter.h"
 #include "engine/runtime/runtime.h"
-#include "game/ads/ad_manager_mediation.h"
+#include "sdk/service_hub.h"
 
 namespace dovra::app {
 
@@ -35,13 +35,13 @@ AdScreenLayout AdScreenLayout::For(int width, int height, bool rewarded) {
 }
 
 std::string AdScreen::Format() const {
-  if (AdManagerMediation* ads = AdManagerMediation::Instance(rt_)) return ads->adOnScreen();
-  return {};
+  const ads::ScreenAd* ad = rt_.Get<ServiceHub>().adScreen().Current();
+  return ad ? ad->format : std::string();
 }
 
 AdScreen::Part AdScreen::PartAt(float x, float y, int width, int height) const {
-  const std::string format = Format();
-  const AdScreenLayout l = AdScreenLayout::For(width, height, format == "rewarded");
+  const ads::ScreenAd* ad = rt_.Get<ServiceHub>().adScreen().Current();
+  const AdScreenLayout l = AdScreenLayout::For(width, height, ad && ad->rewarded);
   const Vec2 p(x, y);
   if (l.close.Contains(p)) return Part::Close;
   if (l.reward && l.reward->Contains(p)) return Part::Reward;
@@ -49,10 +49,9 @@ AdScreen::Part AdScreen::PartAt(float x, float y, int width, int height) const {
 }
 
 void AdScreen::Act(Part part) {
-  AdManagerMediation* ads = AdManagerMediation::Instance(rt_);
-  if (!ads) return;
-  if (part == Part::Close) ads->StandInAd("close");
-  if (part == Part::Reward) ads->StandInAd("reward");
+  ads::LocalAdScreen& screen = rt_.Get<ServiceHub>().adScreen();
+  if (part == Part::Close) screen.Act(ads::ScreenAction::Close);
+  if (part == Part::Reward) screen.Act(ads::ScreenAction::Reward);
 }
 
 bool AdScreen::Handle(const SDL_Event& e, int width, int height) {
@@ -91,9 +90,10 @@ bool AdScreen::Handle(const SDL_Event& e, int width, int height) {
 }
 
 void AdScreen::Draw(ImDrawList& dl, const UiFonts& fonts, int width, int height) const {
-  const std::string format = Format();
-  if (format.empty()) return;
-  const bool rewarded = format == "rewarded";
+  const ads::ScreenAd* ad = rt_.Get<ServiceHub>().adScreen().Current();
+  if (!ad) return;
+  const std::string& format = ad->format;
+  const bool rewarded = ad->rewarded;
   const AdScreenLayout l = AdScreenLayout::For(width, height, rewarded);
   const float unit = std::min(width / 1280.0f, height / 720.0f);
   dl.AddRectFilled(Im(l.panel.min), Im(l.panel.max), Colour(0.10f, 0.09f, 0.16f));
@@ -105,12 +105,19 @@ void AdScreen::Draw(ImDrawList& dl, const UiFonts& fonts, int width, int height)
   Centred(dl, fonts, 36.0f * unit, Vec2(mid.x, height * 0.46f), Colour(1, 1, 1), kind);
   Centred(dl, fonts, 24.0f * unit, Vec2(mid.x, height * 0.54f), Colour(0.7f, 0.7f, 0.8f),
           rewarded ? "Watch to the end for the reward, or close it to go back without one" : "Close it to go back to the game");
+  Centred(dl, fonts, 20.0f * unit, Vec2(mid.x, height * 0.92f), Colour(0.55f, 0.55f, 0.65f),
+          ad->sdk + " SDK stand-in, unit \"" + ad->unit + "\"");
 
   dl.AddRectFilled(Im(l.close.min), Im(l.close.max), Colour(0.30f, 0.30f, 0.36f), 8.0f * unit);
   Centred(dl, fonts, 30.0f * unit, l.close.center(), Colour(1, 1, 1), "Close");
   if (l.reward) {
-    dl.AddRectFilled(Im(l.reward->min), Im(l.reward->max), Colour(0.15f, 0.65f, 0.25f), 10.0f * unit);
-    Centred(dl, fonts, 36.0f * unit, l.reward->center(), Colour(1, 1, 1), "Earn reward");
+    if (ad->rewardEarned) {
+      dl.AddRectFilled(Im(l.reward->min), Im(l.reward->max), Colour(0.20f, 0.32f, 0.24f), 10.0f * unit);
+      Centred(dl, fonts, 32.0f * unit, l.reward->center(), Colour(0.8f, 0.9f, 0.8f), "Reward earned");
+    } else {
+      dl.AddRectFilled(Im(l.reward->min), Im(l.reward->max), Colour(0.15f, 0.65f, 0.25f), 10.0f * unit);
+      Centred(dl, fonts, 36.0f * unit, l.reward->center(), Colour(1, 1, 1), "Earn reward");
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/platform/device.h"
+#include "sdk/ads/local_ad_config.h"
 #include "sdk/cloud/local_cloud_config.h"
 
 namespace dovra {
@@ -50,9 +52,23 @@ ServiceHub::ServiceHub(Runtime& rt) : rt_(rt) {
   permissions_ = std::make_unique<permission::LocalPermissionService>([&rt](const std::string& call, const std::string& name) {
     rt.Trace({{"type", "permission"}, {"call", call}, {"name", name}});
   });
+  auto adTrace = [&rt](const ads::AdTraceRecord& r) {
+    Json rec{{"type", "ad"}, {"sdk", r.sdk}, {"call", r.call}, {"format", r.format}, {"unit", r.unit}};
+    if (r.value) {
+      rec["value"] = *r.value;
+      rec["currency"] = r.currency;
+    }
+    rt.Trace(rec);
+  };
+  mediation_ = std::make_unique<mediation::LocalMediationSdk>(rt.mainThread(), adScreen_, adTrace);
+  direct_ = std::make_unique<direct::LocalDirectSdk>(rt.mainThread(), adScreen_, adTrace);
+  // The device module was made before this one, so it outlives it.
+  device_ = &rt.Get<Device>();
+  pauseToken_ = device_->onApplicationPause.Subscribe(
+      [this](Component*, const AppPauseArgs& a) { direct_->AppStateChanged(a.paused); });
 }
 
-ServiceHub::~ServiceHub() = default;
+ServiceHub::~ServiceHub() { device_->onApplicationPause.Unsubscribe(pauseToken_); }
 
 void ServiceHub::Configure(const Json& services) {
   if (services.is_null()) return;
@@ -71,10 +87,15 @@ void ServiceHub::Configure(const Json& services) {
       } catch (const std::invalid_argument& e) {
         throw LoadError(e.what());
       }
+    } else if (it.key() == "mediation" || it.key() == "direct") {
+      try {
+        if (it.key() == "mediation") mediation_->SetConfig(ads::LocalMediationConfigFromJson(it.value()));
+        else direct_->SetConfig(ads::LocalDirectConfigFromJson(it.value()));
+      } catch (const ads::AdConfigError& e) {
+        throw LoadError(e.what());
+      }
     } else {
-      // A service without a local stand-in here (the ad SDKs until they are wired in): its
-      // settings cannot change anything, so the run goes on without them.
-      rt_.log().Warning("services." + it.key() + ": no stand-in for this service; its settings are ignored");
+      throw LoadError("services: unknown service \"" + it.key() + "\"");
     }
   }
 }

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "engine/runtime/runtime.h"
+#include "sdk/ads/local_ad_screen.h"
+#include "sdk/ads/local_direct_sdk.h"
+#include "sdk/ads/local_mediation_sdk.h"
 #include "sdk/attribution/attribution_sdk.h"
 #include "sdk/cloud/local_cloud_services.h"
 #include "sdk/insight/insight_sdk.h"
@@ -13,6 +16,8 @@
 #include "sdk/permission/permission_service.h"
 
 namespace dovra {
+
+class Device;
 
 class ServiceHub {
  public:
@@ -30,9 +35,16 @@ class ServiceHub {
   insight::LocalInsightSdk& localInsight() { return *insight_; }
   permission::LocalPermissionService& localPermissions() { return *permissions_; }
 
-  // Applies a `services` object: {"cloud": {...}, "attribution": {...}, "insight": {...}}.
-  // Bad settings throw LoadError naming the key; a service without a stand-in here is ignored
-  // with a warning.
+  // The two ad SDKs and, for the stand-ins, the screen their full-screen ads are shown on.
+  mediation::MediationSdk& mediationAds() { return *mediation_; }
+  direct::DirectSdk& directAds() { return *direct_; }
+  mediation::LocalMediationSdk& localMediationAds() { return *mediation_; }
+  direct::LocalDirectSdk& localDirectAds() { return *direct_; }
+  ads::LocalAdScreen& adScreen() { return adScreen_; }
+
+  // Applies a `services` object: {"cloud": {...}, "mediation": {...}, "direct": {...},
+  // "attribution": {...}, "insight": {...}}. An unknown service or bad settings throw
+  // LoadError naming the key.
   void Configure(const Json& services);
 
  private:
@@ -42,6 +54,11 @@ class ServiceHub {
   std::unique_ptr<attribution::LocalAttributionSdk> attribution_;
   std::unique_ptr<insight::LocalInsightSdk> insight_;
   std::unique_ptr<permission::LocalPermissionService> permissions_;
+  ads::LocalAdScreen adScreen_;
+  std::unique_ptr<mediation::LocalMediationSdk> mediation_;
+  std::unique_ptr<direct::LocalDirectSdk> direct_;
+  Device* device_ = nullptr;
+  int pauseToken_ = 0;
 };
 
 }  // namespace dovra

@@ -178,7 +178,7 @@ ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ost
     TraceWriter trace(traceOut, rt);
     SeedPrefs(rt.prefs(), MemberOrNull(sc, "prefs"));
     rt.traceSink = [&trace](const Json& rec) { trace.Write(rec); };
-    rt.log().AddSink([&trace](LogLevel level, const std::string& text) {
+    const int logSink = rt.log().AddSink([&trace](LogLevel level, const std::string& text) {
       trace.Write({{"type", "log"}, {"level", LogLevelName(level)}, {"text", text}});
     });
     rt.prefs().onWrite = [&trace](const std::string& key, const PrefValue& v) {
@@ -222,6 +222,11 @@ ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ost
       }
     }
     trace.Write(steps.EndRecord());
+    // The end record is the last: what the runtime's shutdown still does is not traced.
+    rt.traceSink = nullptr;
+    rt.log().RemoveSink(logSink);
+    rt.prefs().onWrite = nullptr;
+    rt.prefs().onFlush = nullptr;
     outcome.exitCode = steps.failures() > 0 ? 1 : 0;
   } catch (const BadScenario& e) {
     outcome.exitCode = 2;

@@ -305,7 +305,8 @@ void ScenarioSteps::Key(const Json& step) {
 void ScenarioSteps::Ad(const std::string& action) {
   if (action != "close" && action != "reward" && action != "click" && action != "fail")
     throw BadScenario("ad is close, reward, click or fail");
-  if (!SimAd(rt_, action)) throw BadScenario("no stand-in ad is on screen");
+  if (!SimAd(rt_, action))
+    throw BadScenario(action == "reward" ? "no rewarded ad is on screen" : "no full-screen ad is on screen");
 }
 
 void ScenarioSteps::App(const std::string& state) {

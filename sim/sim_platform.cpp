@@ -4,7 +4,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ad_manager_mediation.h"
+#include "sdk/service_hub.h"
 
 namespace dovra {
 
@@ -25,8 +25,8 @@ bool SimKey(Runtime& rt, const std::string& key, bool down) { return rt.Get<Inpu
 void SimAppPaused(Runtime& rt, bool paused) { rt.Get<Device>().SetAppPaused(paused); }
 
 bool SimAd(Runtime& rt, const std::string& action) {
-  AdManagerMediation* ads = AdManagerMediation::Instance(rt);
-  return ads && ads->StandInAd(action);
+  const auto a = ads::ScreenActionFromName(action);
+  return a && rt.Get<ServiceHub>().adScreen().Act(*a);
 }
 
 }  // namespace dovra

@@ -14,7 +14,8 @@ void SimPointer(Runtime& rt, int id, const std::string& phase, float x, float y)
 // False when the key name is unknown.
 bool SimKey(Runtime& rt, const std::string& key, bool down);
 void SimAppPaused(Runtime& rt, bool paused);
-// Acts on the stand-in ad on screen; false when none is showing.
+// Acts on the full-screen ad on screen ("close", "reward", "click", "fail"); false when
+// none is showing or a reward is asked of an ad that gives none.
 bool SimAd(Runtime& rt, const std::string& action);
 
 }  // namespace dovra

@@ -1,84 +1,312 @@
+// The ad manager's lifetime, its staged start-up by device tier, the loads of the formats that
+// are shown elsewhere (app-open, banners) and its own remote values.
 #include "game/ads/ad_manager_mediation.h"
 
+#include <charconv>
+#include <cmath>
 #include <utility>
 
+#include "engine/platform/device.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
+#include "game/device/device_capability_manager.h"
+#include "game/services/cloud_events_manager.h"
+#include "game/services/cloud_initializer.h"
+#include "sdk/service_hub.h"
 
 namespace dovra {
 
+const std::vector<std::pair<direct::AdPosition, const char*>>& EnumTraits<direct::AdPosition>::Names() {
+  static const std::vector<std::pair<direct::AdPosition, const char*>> names = {
+      {direct::AdPosition::Top, "Top"},           {direct::AdPosition::Bottom, "Bottom"},
+      {direct::AdPosition::TopLeft, "TopLeft"},   {direct::AdPosition::TopRight, "TopRight"},
+      {direct::AdPosition::BottomLeft, "BottomLeft"}, {direct::AdPosition::BottomRight, "BottomRight"},
+      {direct::AdPosition::Center, "Center"}};
+  return names;
+}
+
 AdManagerMediation* AdManagerMediation::Instance(Runtime& rt) { return rt.GetStatics<Statics>().Instance.get(); }
 
+mediation::MediationSdk& AdManagerMediation::Mediation() { return rt().Get<ServiceHub>().mediationAds(); }
+direct::DirectSdk& AdManagerMediation::Direct() { return rt().Get<ServiceHub>().directAds(); }
+bool AdManagerMediation::Online() { return rt().Get<Device>().IsReachable(); }
+void AdManagerMediation::FireEvent(const std::string& name) { CloudEventsManager::LogEvent(rt(), name); }
+void AdManagerMediation::Track(const std::string& name) { rt().Get<ServiceHub>().tracker().TrackEvent(name); }
+void AdManagerMediation::SetAdBreak(bool active) {
+  if (AdBreak) AdBreak->SetActive(active);
+}
+void AdManagerMediation::SetTimeScaleOne() { rt().time().timeScale = 1.0f; }
+
 void AdManagerMediation::Awake() {
-  auto& s = rt().GetStatics<Statics>();
-  if (s.Instance) return;
-  s.Instance = this;
-  rt().DontDestroyOnLoad(&gameObject());
+  Runtime& r = rt();
+  DeviceCapabilityManager::Detect(r);
+  DeviceCapabilityManager::ApplyRuntimeProfile(r);
+  auto& s = r.GetStatics<Statics>();
+  if (!s.Instance) {
+    s.Instance = this;
+    registered_ = true;
+    r.DontDestroyOnLoad(&gameObject());
+  }
+  Mediation().SetInvokeEventsOnMainThread(true);
+  Direct().SetRaiseAdEventsOnMainThread(true);
+  isLowRamDevice = DeviceCapabilityManager::IsLowEndDevice(r);
 }
 
-void AdManagerMediation::Record(const std::string& call, const char* format) {
-  rt().log().Info("[AdManager] " + call);
-  rt().Trace({{"type", "ad"}, {"sdk", "manager"}, {"call", call}, {"format", format}, {"unit", ""}});
+void AdManagerMediation::OnEnable() {
+  if (!directTestAds) return;
+  const direct::SampleIds ids = Direct().TestIds();
+  directAapID = ids.App;
+  DirectAppOpen_ID = ids.AppOpen;
+  directIntertestialID = ids.Interstitial;
+  directResumeIntertestialID = ids.Interstitial;
+  directRewadedAdId = ids.Rewarded;
+  DirectAdeptiveBanner_ID = ids.Banner;
+  DirectBigBanner_ID = ids.Banner;
 }
 
-void AdManagerMediation::ShowInterstitial() {
-  ++interstitialRequests;
-  Record("ShowInterstitial", "interstitial");
-  if (onScreen_.empty()) onScreen_ = "interstitial";
+void AdManagerMediation::Start() { StartCoroutine(InitializeAdsByDeviceTier()); }
+
+void AdManagerMediation::Update() {
+  if (Time_Active) timer += rt().time().unscaledDeltaTime;
 }
 
-void AdManagerMediation::AdShowOnLevelJump(int IsShowAd) {
-  ++levelJumpRequests;
-  lastLevelJumpValue = IsShowAd;
-  Record("AdShowOnLevelJump(" + std::to_string(IsShowAd) + ")", "interstitial");
+void AdManagerMediation::OnDestroy() {
+  for (auto& off : unsubscribe_) off();
+  unsubscribe_.clear();
+  if (AdeptivebannerView) AdeptivebannerView->Destroy();
+  if (bigbannerview) bigbannerview->Destroy();
 }
+
+bool AdManagerMediation::IsDirectFirstSafe() {
+  if (CloudInitializer* ci = CloudInitializer::instance(rt())) return ci->IsShowDirectFirst;
+  rt().log().Warning("[AdManager] CloudInitializer.instance not ready yet, defaulting directFirst to false.");
+  return false;
+}
+
+// --- start-up ---
+
+Co AdManagerMediation::InitializeAdsByDeviceTier() {
+  Runtime& r = rt();
+  Mediation().SetInvokeEventsOnMainThread(true);
+  if (disableMyOwnDebugs) r.log().SetConsoleEnabled(false);
+  extraTimeEnabled = true;
+  secondsToGive = 60;
+  double waited = 0.0;
+  while (waited < 6.0) {
+    CloudInitializer* ci = CloudInitializer::instance(r);
+    if (!ci || ci->cloudInitialized) break;
+    co_await NextFrame();
+    waited += r.time().unscaledDeltaTime;
+  }
+  StartCoroutine(InitializeDirectStaged());
+  if (isLowRamDevice) co_return;  // the mediation SDK never starts on this device
+  co_await NextFrame();
+  co_await NextFrame();
+  Init_Mediation();
+}
+
+Co AdManagerMediation::InitializeDirectStaged() {
+  if (!adsEnabled) co_return;
+  auto done = std::make_shared<bool>(false);
+  Direct().Initialize([self = Ref<AdManagerMediation>(this), done] {
+    *done = true;
+    if (AdManagerMediation* s = self.get()) s->isDirectInitialized = true;
+  });
+  double remaining = 8.0;
+  while (!*done && remaining > 0.0) {
+    co_await NextFrame();
+    remaining -= rt().time().unscaledDeltaTime;
+  }
+  if (!isDirectInitialized) {
+    rt().log().Warning("[AdManager] Direct initialization timed out.");
+    co_return;
+  }
+  if (!hasSubscribedAppStateEvents) {
+    // The app-open handler of the foreground notification comes with the app-open ads; the
+    // subscription is made here so that its place in the start-up is kept.
+    direct::DirectSdk& d = Direct();
+    const int token = d.OnAppStateChanged.Subscribe([](direct::AppState) {});
+    unsubscribe_.push_back([&d, token] { d.OnAppStateChanged.Unsubscribe(token); });
+    hasSubscribedAppStateEvents = true;
+  }
+  const bool low = isLowRamDevice;
+  if (low) LoadAd();
+  co_await WaitForSecondsRealtime(low ? 1.0 : 0.5);
+  CloudInitializer* ci = CloudInitializer::instance(rt());
+  if ((ci && ci->IsShowDirectFirst) || isLowRamDevice) RequestAdeptiveBanner();
+  co_await WaitForSecondsRealtime(low ? 2.0 : 0.75);
+  RequestInterstitial();
+  co_await WaitForSecondsRealtime(low ? 3.0 : 1.0);
+  RequestRewardedVideo();
+  co_await WaitForSecondsRealtime(low ? 4.0 : 1.25);
+  RequestBigBanner();
+  co_await WaitForSecondsRealtime(low ? 5.0 : 2.0);
+  if (!low) LoadAd();
+}
+
+void AdManagerMediation::Init_Mediation() {
+  Runtime& r = rt();
+  if (!DeviceCapabilityManager::AllowMediationSdk(r) || isLowRamDevice) {
+    r.log().Info("[AdManager] MEDIATION initialization skipped for low RAM device.");
+    return;
+  }
+  if (isMediationSdkInitialized) return;
+  mediation::MediationSdk& m = Mediation();
+  m.SetUserId("USER_ID");
+  const int token = m.OnSdkInitialized.Subscribe(Guard(&AdManagerMediation::OnMediationInitialized));
+  unsubscribe_.push_back([&m, token] { m.OnSdkInitialized.Unsubscribe(token); });
+  m.InitializeSdk();
+}
+
+void AdManagerMediation::OnMediationInitialized() {
+  if (isMediationSdkInitialized) return;  // the SDK reports once; a second report changes nothing
+  isMediationSdkInitialized = true;
+  rt().log().Info("[AdManager] MediationSdk initialized.");
+  if (MediationTest) Mediation().ShowMediationDebugger();
+  StartCoroutine(InitializeAds());
+}
+
+Co AdManagerMediation::InitializeAds() {
+  InitializedEventAppopen();
+  co_await WaitForSeconds(0.1);
+  CreateAndLoadBanner();
+  co_await WaitForSeconds(0.1);
+  CreateAndLoadBigBanner();
+  co_await WaitForSeconds(1.0);
+  InitializeInterstitialAds();
+  co_await WaitForSeconds(2.0);
+  InitializeRewardedAds();
+}
+
+// --- loads of app-open ads and banners (they are shown by the app-open and banner logic) ---
+
+void AdManagerMediation::LoadAd() {
+  if (!adsEnabled || !isDirectInitialized || DirectAppOpen_ID.empty()) return;
+  if (_appOpenAd) _appOpenAd->Destroy();
+  _appOpenAd.reset();
+  Direct().Load(direct::AdFormat::AppOpen, DirectAppOpen_ID,
+                [self = Ref<AdManagerMediation>(this)](std::shared_ptr<direct::FullScreenAd> ad, const direct::AdError*) {
+                  AdManagerMediation* s = self.get();
+                  if (!s || !ad) return;
+                  s->_appOpenAd = ad;
+                  ad->OnAdPaid.Subscribe([self, unit = ad->AdUnitId()](const direct::AdValue& v) {
+                    if (AdManagerMediation* m = self.get()) {
+                      m->rt().log().Info("App open ad paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".");
+                      m->OnMyAdRevenuePaidInsightEventDirect(unit, v, kAdTypeAppOpen);
+                    }
+                  });
+                });
+}
+
+void AdManagerMediation::BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType, const char*) {
+  view->OnAdPaid.Subscribe([self = Ref<AdManagerMediation>(this), unit = view->AdUnitId(), adType](const direct::AdValue& v) {
+    if (AdManagerMediation* m = self.get()) {
+      m->rt().log().Info("Banner view paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".");
+      m->OnMyAdRevenuePaidInsightEventDirect(unit, v, adType);
+    }
+  });
+}
+
+void AdManagerMediation::RequestAdeptiveBanner() {
+  if (!adsEnabled || !isDirectInitialized || DirectAdeptiveBanner_ID.empty()) return;
+  if (AdeptivebannerView) AdeptivebannerView->Destroy();
+  AdeptivebannerView = Direct().CreateBannerView(direct::AdFormat::Banner, DirectAdeptiveBanner_ID, AdeptiveBannerPosition);
+  BindDirectBanner(AdeptivebannerView, kAdTypeBanner, "Banner view paid");
+  AdeptivebannerView->LoadAd();
+}
+
+void AdManagerMediation::RequestBigBanner() {
+  if (!adsEnabled || !isDirectInitialized || DirectBigBanner_ID.empty()) return;
+  if (bigbannerview) bigbannerview->Destroy();
+  bigbannerview = Direct().CreateBannerView(direct::AdFormat::BigBanner, DirectBigBanner_ID, BigBannerPosition);
+  BindDirectBanner(bigbannerview, kAdTypeMrec, "Banner view paid");
+  bigbannerview->LoadAd();
+}
+
+void AdManagerMediation::InitializedEventAppopen() {
+  if (!Mediation_Ad_Enable || !isMediationSdkInitialized || AppOpen_ID.empty()) return;
+  mediation::MediationSdk& m = Mediation();
+  const int token = m.Events(mediation::AdFormat::AppOpen)
+                        .OnAdRevenuePaid.Subscribe([self = Ref<AdManagerMediation>(this)](const std::string& unit, const mediation::AdInfo& info) {
+                          AdManagerMediation* s = self.get();
+                          if (!s || unit != s->AppOpen_ID) return;
+                          s->OnMyAdRevenuePaidInsightEvent(unit, info, kAdTypeAppOpen);
+                          s->OnMyAdRevenuePaidEvent(unit, info);
+                        });
+  unsubscribe_.push_back([&m, token] { m.Events(mediation::AdFormat::AppOpen).OnAdRevenuePaid.Unsubscribe(token); });
+  m.LoadAd(mediation::AdFormat::AppOpen, AppOpen_ID);
+}
+
+void AdManagerMediation::CreateAndLoadBanner() {
+  if (!Mediation_Ad_Enable || !isMediationSdkInitialized) return;
+  mediation::MediationSdk& m = Mediation();
+  const int token = m.Events(mediation::AdFormat::Banner)
+                        .OnAdRevenuePaid.Subscribe([self = Ref<AdManagerMediation>(this)](const std::string& unit, const mediation::AdInfo& info) {
+                          AdManagerMediation* s = self.get();
+                          if (!s) return;
+                          s->rt().log().Info("Banner ad Paid: " + unit);
+                          s->OnMyAdRevenuePaidInsightEvent(unit, info, kAdTypeBanner);
+                          s->OnMyAdRevenuePaidEvent(unit, info);
+                        });
+  unsubscribe_.push_back([&m, token] { m.Events(mediation::AdFormat::Banner).OnAdRevenuePaid.Unsubscribe(token); });
+  m.CreateAdView(mediation::AdFormat::Banner, bannerAdUnitId, mediation::AdViewPosition::TopCenter);
+}
+
+void AdManagerMediation::CreateAndLoadBigBanner() {
+  if (!Mediation_Ad_Enable || !isMediationSdkInitialized) return;
+  mediation::MediationSdk& m = Mediation();
+  const int token = m.Events(mediation::AdFormat::Mrec)
+                        .OnAdRevenuePaid.Subscribe([self = Ref<AdManagerMediation>(this)](const std::string& unit, const mediation::AdInfo& info) {
+                          AdManagerMediation* s = self.get();
+                          if (!s || unit != s->BigBannerAdUnitId) return;
+                          s->OnMyAdRevenuePaidInsightEvent(unit, info, kAdTypeMrec);
+                          s->OnMyAdRevenuePaidEvent(unit, info);
+                        });
+  unsubscribe_.push_back([&m, token] { m.Events(mediation::AdFormat::Mrec).OnAdRevenuePaid.Unsubscribe(token); });
+  m.CreateAdView(mediation::AdFormat::Mrec, BigBannerAdUnitId, mediation::AdViewPosition::Centered);
+}
+
+// --- operations of the formats that come with the banner and app-open work ---
+
+void AdManagerMediation::ShowAdIfReady() { rt().log().Info("[AdManager] ShowAdIfReady"); }
 
 void AdManagerMediation::ShowBanner() {
   ++bannerShowRequests;
-  Record("ShowBanner", "banner");
+  rt().log().Info("[AdManager] ShowBanner");
 }
 
 void AdManagerMediation::HideBanner() {
   ++bannerHideRequests;
-  Record("HideBanner", "banner");
+  rt().log().Info("[AdManager] HideBanner");
 }
 
-void AdManagerMediation::ShowRewardedAds(std::function<void()> adCallback, std::function<void()> LoadFail) {
-  ++rewardedRequests;
-  // A later request replaces the callbacks of an earlier one.
-  adCallback_ = std::move(adCallback);
-  loadFail_ = std::move(LoadFail);
-  Record("ShowRewardedAds", "rewarded");
-  onScreen_ = "rewarded";
-}
+// --- the manager's own remote values ---
 
-bool AdManagerMediation::StandInAd(const std::string& action) {
-  if (onScreen_.empty()) return false;
-  const std::string format = onScreen_;
-  if (action == "reward") {
-    if (format != "rewarded") return false;
-    Record("OnUserEarnedReward", "rewarded");
-    loadFail_ = {};
-    if (auto reward = std::exchange(adCallback_, {})) reward();
-    return true;
-  }
-  if (action == "click") {
-    Record("OnAdClicked", format.c_str());
-    return true;
-  }
-  if (action == "close" || action == "fail") {
-    onScreen_.clear();
-    Record(action == "close" ? "OnAdHidden" : "OnAdDisplayFailed", format.c_str());
-    // A rewarded ad that ends without its reward gives play back: the caller paused the game
-    // (and may have hidden its controls) while the ad was up.
-    adCallback_ = {};
-    if (format == "rewarded") {
-      rt().time().timeScale = 1.0f;
-      if (auto fail = std::exchange(loadFail_, {})) fail();
-    }
-    loadFail_ = {};
-    return true;
-  }
-  return false;
+void AdManagerMediation::FetchRemoteConfig() {
+  cloud::CloudServices& c = rt().Get<ServiceHub>().cloud();
+  c.FetchAsync(6 * 3600.0, [self = Ref<AdManagerMediation>(this), &c](const cloud::FetchTask&) {
+    if (!self) return;
+    c.ActivateAsync([self, &c](bool) {
+      AdManagerMediation* s = self.get();
+      if (!s) return;
+      auto num = [&c](const char* key) { return CloudInitializer::TruncateToInt(c.GetDouble(key)); };
+      s->buyEverythingPanelTargetLevel_RC = num("limited_time_panel_level");
+      s->buyEverythingPanelFrequency_RC = num("limited_time_panel_delay");
+      s->showRemoveAds_RC = num(REMOVE_ADS_RC_PANEL_STRING);
+      s->mediationPriority_RC = num("mid_level_inter_network");
+      const std::string revive = c.GetString("revive_time");
+      int whole = 0;
+      auto [end, ec] = std::from_chars(revive.data(), revive.data() + revive.size(), whole);
+      s->secondsToGive = ec == std::errc() && end == revive.data() + revive.size() && !revive.empty() ? whole : num("revive_time");
+      s->extraTimeEnabled = c.GetBool("show_timeup_panel");
+      s->noMenuForFirstUser_RC = c.GetBool("firstopen_direct_gameply");
+      s->adOnPause = c.GetBool("pause_ad");
+      s->noMidLevelAdOnFirstLevel = c.GetBool("no_mid_ad_on_first_level");
+      s->isNewPanel = c.GetBool("new_fail_panel");
+      s->showMidLevelAd = c.GetBool("mid_level_ad");
+      s->timerEnabledGameplay = c.GetBool("activate_level_timer");
+    });
+  });
 }
 
 }  // namespace dovra

@@ -21,11 +21,19 @@ struct ServiceHubTest : ::testing::Test {
   std::vector<std::string> warnings;
 };
 
-TEST_F(ServiceHubTest, AServiceWithoutAStandInIsIgnoredWithAWarningWhileTheCloudSettingsApply) {
-  rt.Get<ServiceHub>().Configure({{"ads", {{"fill", false}}}, {"cloud", {{"values", {{"Rate_Us_Show", 9}}}}}});
+TEST_F(ServiceHubTest, AServiceWithoutAStandInYetIsIgnoredWithAWarningWhileTheOthersApply) {
+  rt.Get<ServiceHub>().Configure({{"insight", {{"init", "never"}}},
+                                  {"cloud", {{"values", {{"Rate_Us_Show", 9}}}}},
+                                  {"mediation", {{"init", "never"}, {"rewarded", {{"fill", false}}}}}});
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("services.ads"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("services.insight"), std::string::npos) << warnings[0];
   EXPECT_EQ(rt.Get<ServiceHub>().localCloud().Config().values.value("Rate_Us_Show", 0), 9);
+  EXPECT_TRUE(rt.Get<ServiceHub>().localMediationAds().Config().initNever);
+  EXPECT_FALSE(rt.Get<ServiceHub>().localMediationAds().Config().Format("rewarded").fill);
+}
+
+TEST_F(ServiceHubTest, AnUnknownServiceIsRefused) {
+  EXPECT_THROW(rt.Get<ServiceHub>().Configure({{"ads", {{"fill", false}}}}), LoadError);
 }
 
 TEST_F(ServiceHubTest, ABadCloudSettingIsRefusedWithItsKey) {

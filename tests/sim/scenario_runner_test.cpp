@@ -80,7 +80,12 @@ TEST(ScenarioRunner, BadScenariosExitTwoNamingTheStep) {
       {R"({"scene": "NoSuchScene"})", "NoSuchScene"},
       {R"({"steps": [{"utc": "yesterday"}]})", "yesterday"},
       {R"({"boot_services": false, "steps": [{"key": "NoSuchKey"}]})", "NoSuchKey"},
-      {R"({"steps": [{"ad": "reward"}]})", "no stand-in ad is on screen"},
+      {R"({"steps": [{"ad": "reward"}]})", "no rewarded ad is on screen"},
+      {R"({"boot_services": false, "steps": [{"ad": "close"}]})", "no full-screen ad is on screen"},
+      {R"({"boot_services": false, "steps": [{"ad": "skip"}]})", "close, reward, click or fail"},
+      {R"({"services": {"mediation": {"rewarded": {"fill": "yes"}}}})", "services.mediation.rewarded.fill"},
+      {R"({"services": {"direct": {"banner": {"revenue": 1}}}})", "unknown key \"revenue\""},
+      {R"({"services": {"ads": {}}})", "unknown service \"ads\""},
       // Values of the wrong kind or size name their key (or their step) instead of aborting.
       {R"({"seed": "x"})", "seed expects a whole number"},
       {R"({"seed": 4294967296})", "seed"},

@@ -74,10 +74,14 @@ class BattleSession {
     return names;
   }
   // Warning and error lines of the trace.
+  // The ad manager writes each paid impression at error level on purpose; it is no complaint.
+  static bool AdRevenueLine(const std::string& text) {
+    return text.rfind("ad_impression: ", 0) == 0 || text.rfind("Ad Revenue Paid for ", 0) == 0;
+  }
   std::vector<std::string> Complaints() const {
     std::vector<std::string> lines;
     for (const Json& r : Trace())
-      if (r.value("type", "") == "log" && r.value("level", "") != "info")
+      if (r.value("type", "") == "log" && r.value("level", "") != "info" && !AdRevenueLine(r.value("text", "")))
         lines.push_back(r.value("level", "") + ": " + r.value("text", ""));
     return lines;
   }
