@@ -70,6 +70,13 @@ void AdManagerMediation::Update() {
   if (Time_Active) timer += rt().time().unscaledDeltaTime;
 }
 
+void AdManagerMediation::OnDisable() {
+  // Its sequences stop with it: a request still waiting for its ad ends here, and no ad-break
+  // panel stays over the game.
+  if (rewardedPending_ && !rewardedOnScreen_) RewardedRequestEnded();
+  SetAdBreak(false);
+}
+
 void AdManagerMediation::OnDestroy() {
   for (auto& off : unsubscribe_) off();
   unsubscribe_.clear();

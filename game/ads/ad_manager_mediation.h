@@ -188,6 +188,7 @@ class AdManagerMediation : public Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
