@@ -6,6 +6,7 @@
 
 #include "engine/io/json_input.h"
 
+#include "engine/platform/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -423,6 +424,8 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
     return im->fillAmount;
   }
   if (key == "time_scale") return rt_.time().timeScale;
+  if (key == "target_frame_rate") return rt_.Get<Device>().targetFrameRate();
+  if (key == "vsync_count") return rt_.Get<Device>().vSyncCount();
   if (key == "scene") return rt_.activeSceneName();
   const size_t dot = key.rfind('.');
   if (dot == std::string::npos) throw BadScenario("unknown expectation key \"" + key + "\"");
