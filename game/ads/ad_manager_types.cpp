@@ -2,10 +2,11 @@
 #include "engine/runtime/runtime.h"
 #include "game/ads/ad_manager_mediation.h"
 #include "game/ads/ads_topics.h"
+#include "game/ads/mediation_reward_event.h"
 
 namespace dovra {
 
-// AdManagerMediation
+// AdManagerMediation, MediationRewardEvent
 void RegisterAdManagerTypes(TypeRegistry& reg) {
   using A = AdManagerMediation;
   reg.Add<A>("AdManagerMediation")
@@ -105,6 +106,15 @@ void RegisterAdManagerTypes(TypeRegistry& reg) {
       .Op("CustomCloudEvent", &A::CustomCloudEvent)
       .Static("Instance", &A::Statics::Instance)
       .Instance([](Runtime& rt) -> Component* { return A::Instance(rt); });
+
+  using M = MediationRewardEvent;
+  reg.Add<M>("MediationRewardEvent")
+      .Field("retryAttempt1", &M::retryAttempt1)
+      .Op("LoadRewardedAd", &M::LoadRewardedAd)
+      .Op("ShowRewardedAds", &M::ShowRewardedAds)
+      .Op("ShowRewardWithBreak", &M::ShowRewardWithBreak)
+      .Static("instance", &M::Statics::instance)
+      .Instance([](Runtime& rt) -> Component* { return M::instance(rt); });
 }
 
 }  // namespace dovra

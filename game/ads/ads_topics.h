@@ -2,5 +2,5 @@
 // Registration of the ads subsystem, one function per topic file.
 namespace dovra {
 class TypeRegistry;
-void RegisterAdManagerTypes(TypeRegistry& reg);  // AdManagerMediation
+void RegisterAdManagerTypes(TypeRegistry& reg);  // AdManagerMediation, MediationRewardEvent
 }  // namespace dovra

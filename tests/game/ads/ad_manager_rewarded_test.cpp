@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/ads/mediation_reward_event.h"
 #include "game/services/cloud_events_manager.h"
 #include "tests/game/ads/ad_rig.h"
 
@@ -194,6 +195,33 @@ TEST_F(Rewarded, ACallerGoneBeforeItsAdEndsIsNotCalled) {
   rig->Screen().Act(ads::ScreenAction::Close);
   EXPECT_EQ(rewards, 0);
   EXPECT_FALSE(rig->ads->rewardedRequestPending());
+}
+
+}  // namespace
+}  // namespace dovra
+
+namespace dovra {
+namespace {
+
+TEST_F(Rewarded, AnAdShownByTheRewardEventComponentPaysNoCallersRewardAndIsReloaded) {
+  Start(6144);
+  GameObject* o = rig->rt.CreateObject("RewardEvent");
+  auto* ev = o->AddComponent<MediationRewardEvent>();
+  rig->Run(1);
+  rig->ads->ShowRewardedAds([this] { ++rewards; });
+  rig->Run(5.1);
+  rig->Screen().Act(ads::ScreenAction::Reward);
+  rig->Screen().Act(ads::ScreenAction::Close);
+  EXPECT_EQ(rewards, 1);
+  rig->Run(1);
+  ev->ShowRewardedAds();
+  rig->Run(0.1);
+  ASSERT_NE(rig->Screen().Current(), nullptr);
+  rig->Screen().Act(ads::ScreenAction::Reward);
+  rig->Screen().Act(ads::ScreenAction::Close);
+  EXPECT_EQ(rewards, 1) << "the earlier caller is not paid again";
+  rig->Run(1);
+  EXPECT_TRUE(rig->ads->IsRewardedAdReady());
 }
 
 }  // namespace
