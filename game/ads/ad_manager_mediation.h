@@ -15,7 +15,7 @@
 //   loads (app-open, banner, MREC, interstitial, rewarded) wait 0.1, 0.1, 1 and 2 s of
 //   scaled time after it reports ready.
 //
-// Where the game deliberately differs from the plain reading of the rules:
+// Where the manager deliberately goes further than the plain ad flow (docs/ads.md says why):
 //  * A rewarded request ends exactly once: with the reward (the reward action runs once,
 //    only after the SDK says it was earned), or without it — no ad on either source (on every
 //    path), a load failure while the request waits, a display failure, or the ad closed before
