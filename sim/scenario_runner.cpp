@@ -187,6 +187,18 @@ ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ost
       trace.Write(rec);
     };
     rt.prefs().onFlush = [&trace] { trace.Write({{"type", "prefs"}, {"flush", true}}); };
+    // The trace ends with the run (after the end record, or a bad step): what the runtime's
+    // shutdown still does is not traced, and never reaches the writer once it is gone.
+    struct Detach {
+      Runtime& rt;
+      int logSink;
+      ~Detach() {
+        rt.traceSink = nullptr;
+        rt.log().RemoveSink(logSink);
+        rt.prefs().onWrite = nullptr;
+        rt.prefs().onFlush = nullptr;
+      }
+    } detach{rt, logSink};
 
     ScenarioSteps steps(rt, baseDir, trace, dt);
     steps.ApplyDevice(MemberOrNull(sc, "device"), "device");
@@ -222,11 +234,6 @@ ScenarioOutcome RunScenario(const Json& sc, const std::string& baseDir, std::ost
       }
     }
     trace.Write(steps.EndRecord());
-    // The end record is the last: what the runtime's shutdown still does is not traced.
-    rt.traceSink = nullptr;
-    rt.log().RemoveSink(logSink);
-    rt.prefs().onWrite = nullptr;
-    rt.prefs().onFlush = nullptr;
     outcome.exitCode = steps.failures() > 0 ? 1 : 0;
   } catch (const BadScenario& e) {
     outcome.exitCode = 2;

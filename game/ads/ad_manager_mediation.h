@@ -168,6 +168,12 @@ class AdManagerMediation : public Component {
   // A rewarded request is waiting for its ad or its ad is on screen.
   bool rewardedRequestPending() const { return rewardedPending_; }
 
+  // For tests of callers: the format of the full-screen ad on the stand-ins' screen ("" when
+  // none), and the player's action on it ("close", "reward", "click", "fail"; false when none
+  // is on screen).
+  std::string adOnScreen();
+  bool StandInAd(const std::string& action);
+
   // --- Loads of the formats that show later (app-open, banners) ---
   void LoadAd();  // direct app-open
   void RequestAdeptiveBanner();

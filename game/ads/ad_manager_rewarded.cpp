@@ -144,6 +144,16 @@ void AdManagerMediation::RewardedRequestEnded() {
   if (!rewardGiven_ && fail) fail();
 }
 
+std::string AdManagerMediation::adOnScreen() {
+  const ads::ScreenAd* ad = rt().Get<ServiceHub>().adScreen().Current();
+  return ad ? ad->format : std::string();
+}
+
+bool AdManagerMediation::StandInAd(const std::string& action) {
+  const auto a = ads::ScreenActionFromName(action);
+  return a && rt().Get<ServiceHub>().adScreen().Act(*a);
+}
+
 bool AdManagerMediation::IsRewardedAdReady() {
   if (isMediationSdkInitialized && Mediation().IsAdReady(kRewarded, Rewarded_ID)) return true;
   return isDirectRewardedAdReady();

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "app/game_session.h"
 #include "app/window_app.h"
@@ -47,7 +51,7 @@ class AdScreenTest : public ::testing::Test {
   }
 
   // A level in play with an empty gun and the ammunition pop-up open (the game paused).
-  Runtime& OpenLevelWithAmmoPopUp() {
+  void OpenLevelWithAmmoPopUp() {
     session = std::make_unique<GameSession>(options);
     EXPECT_TRUE(session->ok()) << session->error();
     Runtime& rt = session->rt();
@@ -61,7 +65,6 @@ class AdScreenTest : public ::testing::Test {
     Gun().Ammo = 0;
     GameManager::Instance(rt)->AmmoRefillPopUpPanel();
     rt.Frame(1.0 / 60);
-    return rt;
   }
 
   WeaponLauncher& Gun() { return *session->rt().Find(kGun)->GetComponent<WeaponLauncher>(); }
@@ -76,12 +79,58 @@ class AdScreenTest : public ::testing::Test {
     return {static_cast<int>(r.center().x), static_cast<int>(r.center().y), at};
   }
 
-  // Opens the window on the running session and plays it with `o`.
-  void Play(const Options& o) {
-    WindowApp app(*session, o);
-    std::string why;
-    ASSERT_TRUE(app.Open(&why)) << why;
-    app.Run();
+  // What the game shows once the window has played.
+  struct After {
+    std::string adFormat;
+    float timeScale = -1;
+    bool hud = false;
+    int ammo = -1;
+  };
+
+  // Opens the window on the running session and plays it with `o`, in a child process: the GL
+  // driver keeps blocks until its process ends, which the sanitizers' leak check would report.
+  // The child reports what the game shows afterwards.
+  std::optional<After> Play(const Options& o) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      WindowApp app(*session, o);
+      std::string why;
+      std::ostringstream out;
+      if (app.Open(&why)) {
+        app.Run();
+        Runtime& rt = session->rt();
+        out << AdScreen(rt).Format() << "\n"
+            << rt.time().timeScale << "\n"
+            << GameManager::Instance(rt)->HUD_Canvas->activeInHierarchy() << "\n"
+            << Gun().Ammo << "\n";
+      } else {
+        out << "no window: " << why << "\n";
+      }
+      const std::string text = out.str();
+      [[maybe_unused]] const auto n = ::write(fds[1], text.data(), text.size());
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::istringstream in(text);
+    After a;
+    std::string ts, hud, ammo;
+    if (!std::getline(in, a.adFormat) || !std::getline(in, ts) || !std::getline(in, hud) || !std::getline(in, ammo)) {
+      ADD_FAILURE() << "the game's window did not play: " << text;
+      return std::nullopt;
+    }
+    a.timeScale = std::stof(ts);
+    a.hud = hud == "1";
+    a.ammo = std::stoi(ammo);
+    return a;
   }
 
   fs::path dir;
@@ -90,13 +139,14 @@ class AdScreenTest : public ::testing::Test {
 };
 
 TEST_F(AdScreenTest, ARewardedAdIsALabelledPanelWithCloseAndEarnRewardButtons) {
-  Runtime& rt = OpenLevelWithAmmoPopUp();
+  OpenLevelWithAmmoPopUp();
   Options o = options;
   o.taps = {TapOn(kAdButton, 0.2)};
   o.screenshot = (dir / "ad.png").string();
   o.after = kAdIsUp;
-  Play(o);
-  ASSERT_EQ(AdScreen(rt).Format(), "rewarded");
+  const auto after = Play(o);
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->adFormat, "rewarded");
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(o.screenshot.c_str(), &w, &h, &n, 4);
   ASSERT_TRUE(px);
@@ -120,31 +170,31 @@ TEST_F(AdScreenTest, ARewardedAdIsALabelledPanelWithCloseAndEarnRewardButtons) {
 }
 
 TEST_F(AdScreenTest, ClosingARewardedAdBeforeItsRewardGivesPlayBackWithoutTheRefill) {
-  Runtime& rt = OpenLevelWithAmmoPopUp();
+  OpenLevelWithAmmoPopUp();
   Options o = options;
   const AdScreenLayout l = AdScreenLayout::For(o.width, o.height, true);
   o.taps = {TapOn(kAdButton, 0.2), TapOn(l.close, kAdIsUp)};
   o.seconds = kAdIsUp + 0.5;
-  Play(o);
-  EXPECT_EQ(AdScreen(rt).Format(), "");
-  EXPECT_EQ(rt.time().timeScale, 1.0f);
-  EXPECT_TRUE(GameManager::Instance(rt)->HUD_Canvas->activeInHierarchy());
-  EXPECT_EQ(Gun().Ammo, 0);
+  const auto after = Play(o);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->adFormat, "");
+  EXPECT_EQ(after->timeScale, 1.0f);
+  EXPECT_TRUE(after->hud);
+  EXPECT_EQ(after->ammo, 0);
 }
 
 TEST_F(AdScreenTest, EarningTheRewardRefillsTheGunAndClosingGoesBackToPlay) {
-  Runtime& rt = OpenLevelWithAmmoPopUp();
+  OpenLevelWithAmmoPopUp();
   Options o = options;
   const AdScreenLayout l = AdScreenLayout::For(o.width, o.height, true);
   o.taps = {TapOn(kAdButton, 0.2), TapOn(*l.reward, kAdIsUp), TapOn(l.close, kAdIsUp + 0.3)};
   o.seconds = kAdIsUp + 0.8;
-  Play(o);
-  EXPECT_EQ(AdScreen(rt).Format(), "");
-  EXPECT_EQ(rt.time().timeScale, 1.0f);
-  EXPECT_TRUE(GameManager::Instance(rt)->HUD_Canvas->activeInHierarchy());
-
-  EXPECT_GT(Gun().Ammo, 0);
-
+  const auto after = Play(o);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->adFormat, "");
+  EXPECT_EQ(after->timeScale, 1.0f);
+  EXPECT_TRUE(after->hud);
+  EXPECT_GT(after->ammo, 0);
 }
 
 }  // namespace

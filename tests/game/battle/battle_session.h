@@ -46,6 +46,9 @@ class BattleSession {
     ok_ = rt_.LoadSceneFile(std::string("scenes/") + kLevelScenes[mode] + ".json");
   }
 
+  // The runtime's shutdown (objects destroyed before it goes) writes no more to the trace.
+  ~BattleSession() { rt_.traceSink = nullptr; }
+
   bool loaded() const { return ok_; }
   Runtime& rt() { return rt_; }
 
