@@ -189,3 +189,26 @@ TEST_F(Interstitials, TwoRequestsInQuickSuccessionShowOneAdAndLeaveNothingStuck)
 
 }  // namespace
 }  // namespace dovra
+
+namespace dovra {
+namespace {
+
+TEST_F(Interstitials, TheCooldownGateWaitsTenSecondsBetweenAdsAndNeedsTheNetwork) {
+  Start(6144, Json::object(), false);
+  rig->ads->IsUsingCoolDownTimer = true;
+  rig->ads->ResetTime();
+  rig->ads->StartCoroutine(rig->ads->ShowInterstitialAds());
+  EXPECT_EQ(rig->Logged("Ad is on cooldown. Please wait."), 1);
+  rig->Run(10.1);
+  rig->rt.Get<Device>().SetOnline(false);
+  rig->ads->StartCoroutine(rig->ads->ShowInterstitialAds());
+  EXPECT_EQ(rig->Logged(kCalled), 0);
+  rig->rt.Get<Device>().SetOnline(true);
+  rig->ads->StartCoroutine(rig->ads->ShowInterstitialAds());
+  EXPECT_EQ(rig->Logged(kCalled), 1);
+  EXPECT_FLOAT_EQ(rig->ads->timer, 0.0f);
+  EXPECT_TRUE(rig->ads->Time_Active);
+}
+
+}  // namespace
+}  // namespace dovra

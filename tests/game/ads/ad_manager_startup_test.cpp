@@ -123,3 +123,26 @@ TEST(AdManagerStartup, TestModeUsesTheDirectSdksSampleIdentifiersAndALaterManage
 
 }  // namespace
 }  // namespace dovra
+
+namespace dovra {
+namespace {
+
+TEST(AdManagerStartup, TheManagersOwnFetchReadsItsKeysTruncatingNumbers) {
+  AdRig rig(6144, {{"cloud", {{"values", {{"revive_time", "90"}, {"mid_level_inter_network", 2.7},
+                                          {"limited_time_panel_level", 4}, {"pause_ad", true},
+                                          {"show_timeup_panel", false}, {"mid_level_ad", true}}}}}});
+  rig.Run(1);
+  EXPECT_EQ(rig.ads->secondsToGive, 60);
+  EXPECT_TRUE(rig.ads->extraTimeEnabled);
+  rig.ads->FetchRemoteConfig();
+  rig.Run(1);
+  EXPECT_EQ(rig.ads->secondsToGive, 90);
+  EXPECT_EQ(rig.ads->GetMediationPriority(), 2);
+  EXPECT_EQ(rig.ads->buyEverythingPanelTargetLevel_RC, 4);
+  EXPECT_TRUE(rig.ads->canShowAdOnPause());
+  EXPECT_FALSE(rig.ads->extraTimeEnabled);
+  EXPECT_TRUE(rig.ads->showMidLevelAd);
+}
+
+}  // namespace
+}  // namespace dovra
