@@ -1,19 +1,20 @@
 // Paid impressions: forwarded to the second analytics and attribution receivers when they are
-// there, and, for mediation impressions, logged as the analytics event "ad_impression".
+// there (an absent one is skipped), and, for mediation impressions, logged as the analytics
+// event "ad_impression".
 #include <sstream>
 
-#include "engine/reflect/type_registry.h"
 #include "engine/runtime/runtime.h"
 #include "game/ads/ad_manager_mediation.h"
+#include "game/services/ad_impression.h"
+#include "game/services/attribution_manager.h"
+#include "game/services/insight_manager.h"
 #include "sdk/service_hub.h"
 
 namespace dovra {
 
 namespace {
-// The registered instance of a receiver type, when the type and its instance exist.
-Component* Receiver(Runtime& rt, const char* type) {
-  const TypeInfo* t = rt.registry().Find(type);
-  return t && t->instance ? t->instance(rt) : nullptr;
+MediationImpression Impression(const mediation::AdInfo& info) {
+  return MediationImpression{info.Revenue, info.NetworkName, info.AdUnitIdentifier, info.AdFormat, info.Placement};
 }
 
 std::string Text(const std::vector<cloud::Parameter>& params) {
@@ -40,17 +41,14 @@ std::string AdManagerMediation::AdTypeToFormat(int adType) {
   }
 }
 
-// The second analytics (InsightManager) and attribution (AttributionManager) receivers come
-// with their own services; until they exist in the game the presence tests find nothing and
-// their steps are skipped, as for any absent receiver.
-void AdManagerMediation::OnMyAdRevenuePaidInsightEvent(const std::string&, const mediation::AdInfo&, int) {
+void AdManagerMediation::OnMyAdRevenuePaidInsightEvent(const std::string& adUnitId, const mediation::AdInfo& info, int adType) {
   Runtime& r = rt();
-  if (Receiver(r, "InsightManager")) {
-    // TrackAdImpression(record, code), then "Ad Revenue Paid for {unit}, Ad Type: {code}".
+  const MediationImpression record = Impression(info);
+  if (InsightManager* insight = InsightManager::instance(r)) {
+    insight->TrackAdImpression(record, adType);
+    r.log().Error("Ad Revenue Paid for " + adUnitId + ", Ad Type: " + std::to_string(adType));
   }
-  if (Receiver(r, "AttributionManager")) {
-    // TrackAdRevenue_Mediation(record).
-  }
+  if (AttributionManager* attribution = AttributionManager::Instance(r)) attribution->TrackAdRevenue_Mediation(&record);
 }
 
 void AdManagerMediation::OnMyAdRevenuePaidEvent(const std::string&, const mediation::AdInfo& info) {
@@ -61,13 +59,15 @@ void AdManagerMediation::OnMyAdRevenuePaidEvent(const std::string&, const mediat
   rt().log().Error("ad_impression: " + Text(params));
 }
 
-void AdManagerMediation::OnMyAdRevenuePaidInsightEventDirect(const std::string&, const direct::AdValue&, int) {
+void AdManagerMediation::OnMyAdRevenuePaidInsightEventDirect(const std::string& adUnitId, const direct::AdValue& value, int adType) {
   Runtime& r = rt();
-  if (Receiver(r, "InsightManager")) {
-    // TrackAdImpressionDirect(unit, code, micros, currency, "Direct"), then the log line.
+  if (InsightManager* insight = InsightManager::instance(r)) {
+    insight->TrackAdImpressionDirect(adUnitId, adType, static_cast<double>(value.Value), value.CurrencyCode, "Direct");
+    r.log().Info("Ad Revenue Paid for " + adUnitId + ", Ad Type: " + std::to_string(adType));
   }
-  if (Receiver(r, "AttributionManager")) {
-    // TrackAdRevenue_Direct(value, unit, AdTypeToFormat(code), "Direct").
+  if (AttributionManager* attribution = AttributionManager::Instance(r)) {
+    const DirectAdValue paid{value.Value, value.CurrencyCode};
+    attribution->TrackAdRevenue_Direct(&paid, adUnitId, AdTypeToFormat(adType), "Direct");
   }
 }
 

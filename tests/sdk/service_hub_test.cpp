@@ -21,19 +21,21 @@ struct ServiceHubTest : ::testing::Test {
   std::vector<std::string> warnings;
 };
 
-TEST_F(ServiceHubTest, AServiceWithoutAStandInYetIsIgnoredWithAWarningWhileTheOthersApply) {
+TEST_F(ServiceHubTest, EveryServicesSettingsApplyTogether) {
   rt.Get<ServiceHub>().Configure({{"insight", {{"init", "never"}}},
                                   {"cloud", {{"values", {{"Rate_Us_Show", 9}}}}},
-                                  {"mediation", {{"init", "never"}, {"rewarded", {{"fill", false}}}}}});
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("services.insight"), std::string::npos) << warnings[0];
+                                  {"mediation", {{"init", "never"}, {"rewarded", {{"fill", false}}}}},
+                                  {"direct", {{"init_delay", 1.5}}}});
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_DOUBLE_EQ(rt.Get<ServiceHub>().localDirectAds().Config().initDelay, 1.5);
   EXPECT_EQ(rt.Get<ServiceHub>().localCloud().Config().values.value("Rate_Us_Show", 0), 9);
   EXPECT_TRUE(rt.Get<ServiceHub>().localMediationAds().Config().initNever);
   EXPECT_FALSE(rt.Get<ServiceHub>().localMediationAds().Config().Format("rewarded").fill);
 }
 
-TEST_F(ServiceHubTest, AnUnknownServiceIsRefused) {
+TEST_F(ServiceHubTest, AnUnknownServiceOrABadAdSettingIsRefused) {
   EXPECT_THROW(rt.Get<ServiceHub>().Configure({{"ads", {{"fill", false}}}}), LoadError);
+  EXPECT_THROW(rt.Get<ServiceHub>().Configure({{"direct", {{"banner", {{"fill", 1}}}}}}), LoadError);
 }
 
 TEST_F(ServiceHubTest, ABadCloudSettingIsRefusedWithItsKey) {

@@ -19,8 +19,8 @@ TEST(AdRevenue, AdTypesHaveTheirNames) {
   for (const auto& [code, name] : cases) EXPECT_EQ(AdManagerMediation::AdTypeToFormat(code), name) << code;
 }
 
-TEST(AdRevenue, APaidMediationBannerIsLoggedAsAnAdImpressionWithItsSixParameters) {
-  AdRig rig(6144, {{"mediation", {{"banner", {{"network", "BannerNet"}, {"revenue", 0.004}}}}}});
+TEST(AdRevenue, APaidMediationBannerWithoutTheReceiversIsStillLoggedAsAnAdImpressionWithItsSixParameters) {
+  AdRig rig(6144, {{"mediation", {{"banner", {{"network", "BannerNet"}, {"revenue", 0.004}}}}}}, /*withCloud=*/false);
   rig.Run(6);
   mediation::MediationSdk& m = rig.rt.Get<ServiceHub>().mediationAds();
   m.ShowAdView(mediation::AdFormat::Banner, rig.ads->bannerAdUnitId);
@@ -31,6 +31,7 @@ TEST(AdRevenue, APaidMediationBannerIsLoggedAsAnAdImpressionWithItsSixParameters
                                       {"ad_unit_name", rig.ads->bannerAdUnitId}, {"ad_format", "BANNER"},
                                       {"value", 0.004}, {"currency", "USD"}}));
   EXPECT_EQ(rig.Logged("Banner ad Paid: " + rig.ads->bannerAdUnitId), 1);
+  for (const Json& r : rig.trace) EXPECT_NE(r.value("type", ""), "insight") << "no receiver is there";
 }
 
 TEST(AdRevenue, ARewardedImpressionOfAnotherUnitAndEveryDirectImpressionLogNoAdImpression) {
@@ -55,6 +56,61 @@ TEST(AdRevenue, ARewardedImpressionOfAnotherUnitAndEveryDirectImpressionLogNoAdI
   rig.ads->ShowInterstitial();
   rig.Run(0.1);
   EXPECT_EQ(Impressions(rig).size(), 1u) << "the mediation interstitial";
+}
+
+}  // namespace
+}  // namespace dovra
+
+namespace dovra {
+namespace {
+
+std::vector<Json> Records(const AdRig& rig, const std::string& type, const std::string& call) {
+  std::vector<Json> out;
+  for (const Json& r : rig.trace)
+    if (r.value("type", "") == type && r.value("call", "") == call) out.push_back(r);
+  return out;
+}
+
+TEST(AdRevenue, ADirectInterstitialImpressionReachesBothReceiversUnchanged) {
+  AdRig rig(6144, {{"direct", {{"interstitial", {{"revenue_micros", 1500}, {"currency", "EUR"}}}}}});
+  rig.Run(12);
+  CloudInitializer::instance(rig.rt)->IsShowDirectFirst = true;
+  rig.ads->ShowInterstitial();
+  rig.Run(0.1);
+  const auto attribution = Records(rig, "attribution", "ad_revenue");
+  const auto insight = Records(rig, "insight", "impression");
+  ASSERT_EQ(attribution.size(), 1u);
+  ASSERT_EQ(insight.size(), 1u);
+  // 1 500 micros, as each receiver writes it.
+  const Json a = Json::parse(attribution[0]["payload"].get<std::string>());
+  EXPECT_EQ(a["format"], "Interstitial");
+  EXPECT_EQ(a["network_name"], "Direct");
+  EXPECT_EQ(a["ad_unit_id"], "dovra-direct-interstitial");
+  EXPECT_EQ(a["ad_revenue_currency"], "EUR");
+  EXPECT_DOUBLE_EQ(a["revenue"].get<double>(), 0.0015);
+  const Json& i = insight[0]["payload"];
+  EXPECT_EQ(i["ad_type"], 3);
+  EXPECT_DOUBLE_EQ(i["ad_ecpm"].get<double>(), 1.5);
+  EXPECT_EQ(i["currency_type"], "EUR");
+  EXPECT_EQ(i["ad_platform"], "Direct");
+  EXPECT_EQ(rig.Logged("Ad Revenue Paid for dovra-direct-interstitial, Ad Type: 3"), 1);
+  EXPECT_TRUE(Impressions(rig).empty());
+}
+
+TEST(AdRevenue, AMediationImpressionGoesToTheReceiversThenToAnalytics) {
+  AdRig rig(6144);
+  rig.Run(12);
+  rig.ads->ShowInterstitial();
+  rig.Run(0.1);
+  EXPECT_EQ(Records(rig, "insight", "impression").size(), 1u);
+  EXPECT_EQ(Records(rig, "attribution", "ad_revenue").size(), 1u);
+  EXPECT_EQ(Impressions(rig).size(), 1u);
+  size_t insightAt = 0, eventAt = 0;
+  for (size_t k = 0; k < rig.trace.size(); ++k) {
+    if (rig.trace[k].value("type", "") == "insight" && rig.trace[k].value("call", "") == "impression") insightAt = k;
+    if (rig.trace[k].value("name", "") == "ad_impression") eventAt = k;
+  }
+  EXPECT_LT(insightAt, eventAt);
 }
 
 }  // namespace
