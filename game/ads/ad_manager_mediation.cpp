@@ -205,7 +205,7 @@ void AdManagerMediation::LoadAd() {
                 });
 }
 
-void AdManagerMediation::BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType, const char*) {
+void AdManagerMediation::BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType) {
   view->OnAdPaid.Subscribe([self = Ref<AdManagerMediation>(this), unit = view->AdUnitId(), adType](const direct::AdValue& v) {
     if (AdManagerMediation* m = self.get()) {
       m->rt().log().Info("Banner view paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".");
@@ -218,7 +218,7 @@ void AdManagerMediation::RequestAdeptiveBanner() {
   if (!adsEnabled || !isDirectInitialized || DirectAdeptiveBanner_ID.empty()) return;
   if (AdeptivebannerView) AdeptivebannerView->Destroy();
   AdeptivebannerView = Direct().CreateBannerView(direct::AdFormat::Banner, DirectAdeptiveBanner_ID, AdeptiveBannerPosition);
-  BindDirectBanner(AdeptivebannerView, kAdTypeBanner, "Banner view paid");
+  BindDirectBanner(AdeptivebannerView, kAdTypeBanner);
   AdeptivebannerView->LoadAd();
 }
 
@@ -226,7 +226,7 @@ void AdManagerMediation::RequestBigBanner() {
   if (!adsEnabled || !isDirectInitialized || DirectBigBanner_ID.empty()) return;
   if (bigbannerview) bigbannerview->Destroy();
   bigbannerview = Direct().CreateBannerView(direct::AdFormat::BigBanner, DirectBigBanner_ID, BigBannerPosition);
-  BindDirectBanner(bigbannerview, kAdTypeMrec, "Banner view paid");
+  BindDirectBanner(bigbannerview, kAdTypeMrec);
   bigbannerview->LoadAd();
 }
 

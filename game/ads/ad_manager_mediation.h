@@ -241,7 +241,8 @@ class AdManagerMediation : public Component {
   void OnMediationRewardedRevenue(const std::string& unit, const mediation::AdInfo& info);
 
   void OnMediationInitialized();
-  void BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType, const char* paidLine);
+  // Reports the view's paid impressions with the ad-type code.
+  void BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType);
 
   bool registered_ = false;
   bool rewardedPending_ = false;   // a rewarded request is in progress
