@@ -17,10 +17,9 @@
 //
 // Where the manager deliberately goes further than the plain ad flow (docs/ads.md says why):
 //  * A rewarded request ends exactly once: with the reward (the reward action runs once,
-//    only after the SDK says it was earned), or without it — no ad on either source (on every
-//    path), a load failure while the request waits, a display failure, or the ad closed before
-//    its reward — and then the caller's failure action runs once and the time scale goes back
-//    to 1. Actions are dropped when their request ends, so a later background reload failure
+//    only after the SDK says it was earned), or without it — no ad on either source when the
+//    sequence looks (on every path), a display failure, or the ad closed before its reward —
+//    and then the caller's failure action runs once and the time scale goes back to 1. Actions are dropped when their request ends, so a later background reload failure
 //    runs no stale action and leaves a paused game paused; a new request while one is in
 //    progress takes over its ad (only the latest caller's actions run) instead of starting a
 //    second ad.
