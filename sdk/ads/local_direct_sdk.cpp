@@ -180,7 +180,7 @@ class LocalBannerView final : public BannerView, public std::enable_shared_from_
 }  // namespace
 
 LocalDirectSdk::LocalDirectSdk(MainThreadDispatcher& dispatcher, ads::LocalAdScreen& screen, ads::AdTraceObserver trace)
-    : dispatcher_(dispatcher), screen_(screen),
+    : screen_(screen),
       shared_(std::make_shared<Shared>(Shared{dispatcher, screen, std::move(trace), true})) {}
 
 LocalDirectSdk::~LocalDirectSdk() {

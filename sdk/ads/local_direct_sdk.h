@@ -44,10 +44,9 @@ class LocalDirectSdk final : public DirectSdk {
   struct Shared;  // what the stand-in's ad objects share with it
 
  private:
-  MainThreadDispatcher& dispatcher_;
   ads::LocalAdScreen& screen_;
   ads::LocalAdSdkConfig config_ = ads::LocalDirectConfigFromJson(nullptr);
-  bool mainThread_ = false, initialized_ = false, initializing_ = false;
+  bool mainThread_ = false, initialized_ = false;
   std::map<std::string, int> loadsByKey_;
   std::shared_ptr<Shared> shared_;
 };
