@@ -91,7 +91,10 @@ int64_t DailyRewardManager::NowTicks() {
   return now;
 }
 
-bool DailyRewardManager::IsCooling() { return NowTicks() - lastClaimTimeUtc < CooldownTicks(); }
+bool DailyRewardManager::IsCooling() {
+  const int64_t now = NowTicks();
+  return now - lastClaimTimeUtc < CooldownTicks();
+}
 
 void DailyRewardManager::Refresh() {
   Runtime& r = rt();
@@ -110,7 +113,8 @@ void DailyRewardManager::Refresh() {
 }
 
 void DailyRewardManager::TimerStep() {
-  const int64_t remaining = lastClaimTimeUtc + CooldownTicks() - NowTicks();
+  const int64_t now = NowTicks();  // first: it may move a future claim back to now
+  const int64_t remaining = lastClaimTimeUtc + CooldownTicks() - now;
   if (remaining >= kTicksPerSecond) {
     const int64_t seconds = remaining / kTicksPerSecond;
     if (timerText)
