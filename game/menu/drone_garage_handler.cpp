@@ -1,8 +1,12 @@
 #include "game/menu/drone_garage_handler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager_mediation.h"
@@ -60,12 +64,27 @@ void DroneGarageHandler::Start() {
     const int n = static_cast<int>(i);
     d.UpgradeValue = store.GetFloat(prefs::UpgradeValueKey(n), 0.0f);
     d.UpgrationLevel = store.GetInt(prefs::UpgrationLevelKey(n), 0);
+    CheckStoredUpgrade(d, n);
     d.IsLocked = store.GetInt(prefs::LockedDroneKey(n), 0);
     SetActiveAt(LockedImage, n, d.IsLocked != 1);
     SetActiveAt(GlowImage, n, false);
     SetActive(d.Drone, false);
   }
   if (DroneData* d = Shown()) SetDroneData(*d);
+}
+
+// A damaged stored upgrade is shown within its range (level 0..4, bonus 0..0.08) instead of
+// overfilling or emptying the bars; the stored values themselves are left for the next upgrade.
+void DroneGarageHandler::CheckStoredUpgrade(DroneData& d, int index) {
+  const float maxBonus = kMaxUpgradeLevel * kUpgradeStep;
+  if (d.UpgrationLevel >= 0 && d.UpgrationLevel <= kMaxUpgradeLevel && std::isfinite(d.UpgradeValue) &&
+      d.UpgradeValue >= 0.0f && d.UpgradeValue <= maxBonus + 1e-4f)
+    return;
+  rt().log().Warning("Dovra Drone " + std::to_string(index) + ": the stored upgrade (level " +
+                     std::to_string(d.UpgrationLevel) + ", bonus " + FormatInvariant(d.UpgradeValue) +
+                     ") is out of range; shown within it");
+  d.UpgrationLevel = std::clamp(d.UpgrationLevel, 0, kMaxUpgradeLevel);
+  d.UpgradeValue = std::isfinite(d.UpgradeValue) ? std::clamp(d.UpgradeValue, 0.0f, maxBonus) : 0.0f;
 }
 
 void DroneGarageHandler::OnDisable() {
@@ -214,8 +233,9 @@ void DroneGarageHandler::UpgradeByAdButton() {
 
 void DroneGarageHandler::DroneUpgrate() {
   PrefStore& store = rt().prefs();
-  const int32_t level = store.GetInt(prefs::UpgrationLevelKey(DroneIndex), 0);
+  const int32_t level = std::max(0, store.GetInt(prefs::UpgrationLevelKey(DroneIndex), 0));
   float bonus = store.GetFloat(prefs::UpgradeValueKey(DroneIndex), 0.0f);
+  if (!std::isfinite(bonus) || bonus < 0.0f) bonus = level * kUpgradeStep;
   if (level >= kMaxUpgradeLevel) return;
   SetActive(WatchAdRewardPopup, true);
   store.SetInt(prefs::UpgrationLevelKey(DroneIndex), level + 1);

@@ -71,6 +71,7 @@ class DroneGarageHandler : public Component {
   void Show(int index);
   void HideShown();
   void ShowLevel(const DroneData& d);
+  void CheckStoredUpgrade(DroneData& d, int index);
   void Unlocked(int index);
   void ShowEvents();
   void FireEvent(const std::string& name);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "game/game_types.h"
@@ -16,8 +19,9 @@ struct Garage {
   DroneGarageHandler* g = nullptr;
   GameObject* notCash = nullptr;
 
-  explicit Garage(int coins, int storedDrone = -1) {
+  explicit Garage(int coins, int storedDrone = -1, std::function<void(PrefStore&)> seed = {}) {
     rt.prefs().SetInt(prefs::kCoinSave, coins);
+    if (seed) seed(rt.prefs());
     if (storedDrone >= 0) rt.prefs().SetInt(prefs::kDroneIndex, storedDrone);
     notCash = rt.CreateObject("NotCash");
     notCash->SetActive(false);
@@ -76,6 +80,24 @@ TEST(DroneGarageHandler, BrowsingStopsAtBothEndsAndAStoredDroneOutsideTheGarageS
 
   Garage t(0, 9);
   EXPECT_EQ(t.g->DroneIndex, 0);
+}
+
+TEST(DroneGarageHandler, ADamagedStoredUpgradeIsShownWithinItsRange) {
+  struct Case {
+    int level;
+    float bonus;
+    int shownLevel;
+    float shownBonus;
+  };
+  const Case cases[] = {{9, 0.5f, 4, 0.08f}, {-3, -1.0f, 0, 0.0f}, {2, std::nanf(""), 2, 0.0f}, {3, 0.06f, 3, 0.06f}};
+  for (const Case& c : cases) {
+    Garage s(0, -1, [&](PrefStore& p) {
+      p.SetInt(prefs::UpgrationLevelKey(1), c.level);
+      p.SetFloat(prefs::UpgradeValueKey(1), c.bonus);
+    });
+    EXPECT_EQ(s.g->droneData[1].UpgrationLevel, c.shownLevel) << c.level;
+    EXPECT_NEAR(s.g->droneData[1].UpgradeValue, c.shownBonus, 1e-6f) << c.level;
+  }
 }
 
 TEST(DroneGarageHandler, TheBattleButtonFliesOnlyAnOwnedDrone) {
