@@ -44,6 +44,12 @@ void DroneGarageHandler::OnEnable() {
   DroneSoundPlay();
   if (SoundManager* sound = SoundManager::instance(rt())) sound->BGSoundOffON(false);
   Schedule(&DroneGarageHandler::ShowEvents, kShowEventsDelay);
+  // The first opening loads the stored drones at once, so that the panel is right on the
+  // frame it opens.
+  if (!opened_) {
+    opened_ = true;
+    FirstOpening();
+  }
 }
 
 void DroneGarageHandler::ShowEvents() {
@@ -51,7 +57,7 @@ void DroneGarageHandler::ShowEvents() {
   rt().Get<ServiceHub>().tracker().TrackEvent("game_shop_enter");
 }
 
-void DroneGarageHandler::Start() {
+void DroneGarageHandler::FirstOpening() {
   PrefStore& store = rt().prefs();
   store.SetInt(prefs::LockedDroneKey(0), 1);
   DroneIndex = store.GetInt(prefs::kDroneIndex, 0);

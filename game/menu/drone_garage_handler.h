@@ -6,7 +6,8 @@
 // the drone to fly. Drone i is stored under "LockedDrone" + i (1 = owned), "UpgrationLevel" + i
 // and "UpgradeValue" + i; the flown drone under "DroneIndex". Drone 0 is always owned.
 //
-// Opening the panel (enable) shows the showcase, plays the drone's sound, stops the menu's
+// The first opening stores drone 0 as owned and loads every drone's stored ownership and
+// upgrade. Opening the panel (enable) shows the showcase, plays the drone's sound, stops the menu's
 // music and, 1 s later, reports "Show_Garage" and "game_shop_enter"; closing it stops the
 // garage's sounds, hides the showcase and resumes the menu's music when it is on.
 #include <cstdint>
@@ -63,10 +64,11 @@ class DroneGarageHandler : public Component {
   static constexpr double kShowEventsDelay = 1.0;  // seconds of game time
 
   void OnEnable() override;
-  void Start() override;
   void OnDisable() override;
 
  private:
+  void FirstOpening();
+  bool opened_ = false;
   DroneData* Shown();
   void Show(int index);
   void HideShown();

@@ -10,7 +10,9 @@
 
 namespace dovra {
 
-void NewDroneUnlock::Start() {
+void NewDroneUnlock::OnEnable() {
+  if (shown_) return;
+  shown_ = true;
   PrefStore& store = rt().prefs();
   int32_t index = store.GetInt(prefs::kUnlockDroneIndex, prefs::kUnlockDroneIndexDefault);
   if (index < 0) index = 0;

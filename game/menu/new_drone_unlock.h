@@ -32,9 +32,10 @@ class NewDroneUnlock : public Component {
   // The reward of the offer's advertisement.
   void DroneUnlocked();
 
-  void Start() override;
+  void OnEnable() override;
 
  private:
+  bool shown_ = false;
   void HidePanel();
   void FireEvent(const std::string& name);
 };
