@@ -58,7 +58,6 @@ void MainMenuHandler::OnDestroy() {
 
 void MainMenuHandler::Start() {
   Runtime& r = rt();
-  ScreenIndex = kFirstPanel;
   if (GameObject* p = At(Panels, ScreenIndex)) p->SetActive(true);
 
   r.prefs().SetInt(prefs::ModeLockedKey(0), 1);
