@@ -87,7 +87,7 @@ GameSession::GameSession(const Options& options) : options_(options) {
 GameSession::~GameSession() { Shutdown(); }
 
 std::string GameSession::DefaultScene(Runtime& rt) {
-  return rt.assets().Exists("scenes/GamePlayScene.json") ? "GamePlayScene" : "Splash";
+  return rt.assets().Exists(kFirstScenePath) ? "Splash" : "GamePlayScene";
 }
 
 // A run that does not start at the splash still gets the splash's surviving service objects
@@ -107,9 +107,10 @@ void GameSession::BootServices() {
 
 std::optional<std::string> GameSession::FirstScene() {
   if (!options_.scene.empty()) return options_.scene;
-  if (options_.mode < 0) return DefaultScene(*rt_);
+  if (options_.mode < 0 && options_.level < 0) return DefaultScene(*rt_);
+  const int mode = options_.mode < 0 ? 0 : options_.mode;  // --level alone plays mode 0
   const int map = rt_->prefs().GetInt(prefs::kFreeMode, 0);
-  const char* scene = GameplaySceneName(options_.mode, map);
+  const char* scene = GameplaySceneName(mode, map);
   if (!scene) {
     error_ = "--mode " + std::to_string(options_.mode) + " has no gameplay scene for the stored \"" + prefs::kFreeMode +
              "\" " + std::to_string(map) + " (0 opens FreeMode1, 1 FreeMode2)";

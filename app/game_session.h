@@ -37,7 +37,8 @@ class GameSession {
   // Saves the preference store.
   void Shutdown();
 
-  // The scene a run opens without --scene: the first gameplay scene, else the splash.
+  // The scene a run opens without --scene, --mode or --level: the splash (then the main
+  // menu), else the first gameplay scene in a build without one.
   static std::string DefaultScene(Runtime& rt);
 
  private:

@@ -174,6 +174,16 @@ void ScenarioSteps::Run(const Json& step) {
   } else if (step.contains("dump")) {
     OnlyKeys(step, {"dump"});
     Dump(Str(step["dump"], "dump"));
+  } else if (step.contains("active")) {
+    OnlyKeys(step, {"active"});
+    const Json& list = step["active"];
+    if (!list.is_object()) throw BadScenario("active takes {\"Path/To/Object\": true|false}");
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (!it.value().is_boolean()) throw BadScenario("active." + it.key() + ": expects true or false");
+      GameObject* g = rt_.Find(it.key());
+      if (!g) throw BadScenario("no object \"" + it.key() + "\"");
+      g->SetActive(it.value().get<bool>());
+    }
   } else if (step.contains("expect")) {
     OnlyKeys(step, {"expect"});
     Expect(step["expect"]);

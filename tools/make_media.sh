@@ -78,6 +78,8 @@ make_sfx() {
   synth enemy_down  synth 0.4 brownnoise fade 0 0.4 0.35 lowpass 900 norm -3
   synth target_destroy synth 0.3 pinknoise fade 0 0.3 0.25 lowpass 1500 norm -3
   synth big_target  synth 1.2 brownnoise fade 0 1.2 1.0 lowpass 400 overdrive 10 norm -2
+  # The garage drone's rotor hum, a seamless 1 s loop.
+  synth drone_hum   synth 1.0 sawtooth 110 synth 1.0 sine mix 220 tremolo 32 50 lowpass 900 norm -8
   # Arpeggios: one short note per file, joined.
   local notes=(523 659 784 1047)
   local parts=()

@@ -8,6 +8,10 @@ void RegisterMenuTypes(TypeRegistry& reg) {
   RegisterSoundTypes(reg);
   RegisterMainMenuTypes(reg);
   RegisterDroneRecordTypes(reg);
+  RegisterGarageTypes(reg);
+  RegisterDailyRewardTypes(reg);
+  RegisterRateUsTypes(reg);
+  RegisterShowcaseTypes(reg);
 }
 
 }  // namespace dovra
