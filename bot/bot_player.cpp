@@ -9,7 +9,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/drone/controller_ui_handler.h"
 #include "game/drone/drone_camera_controller.h"
+#include "engine/ui/image.h"
 #include "game/enemies/ai_enemy_handler.h"
+#include "game/level/game_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_launcher.h"
@@ -126,25 +128,30 @@ void BotPlayer::Release() {
 // not-enough-coins panel and an advertisement being watched.
 bool BotPlayer::HandlePopUps() {
   if (popUp_ == "ad") {
-    if (!Waited(p_.reaction + 1.0)) return true;  // watching
-    bool answered = false;
-    for (const char* action : {"reward", "close"}) {
-      try {
-        s_.Step({{"ad", action}});
-        answered = true;
-      } catch (const BadScenario&) {
-      }
+    // The ad comes after the ad-break panel; once on screen it is watched to its reward and
+    // closed. An ad that never comes is given up after a while.
+    if (!Waited(p_.reaction + 1.0)) return true;
+    bool closed = false;
+    try {
+      s_.Step({{"ad", "reward"}});
+    } catch (const BadScenario&) {
     }
-    (void)answered;
-    popUp_.clear();
-    Changed();
+    try {
+      s_.Step({{"ad", "close"}});
+      closed = true;
+    } catch (const BadScenario&) {
+    }
+    if (closed || Waited(p_.reaction + 12.0)) {
+      popUp_.clear();
+      Changed();
+    }
     return true;
   }
   const char* kNotCash = "Canvas/NotCashPanel/CloseButton";
   const char* kAmmo = "Canvas/AmmoRefillPopUp";
   const char* kHealth = "Canvas/HUD/HealthRefillAdButton";
   std::string showing = Showing(kNotCash) ? kNotCash : Showing(kAmmo) ? kAmmo : "";
-  if (showing.empty() && p_.takesRefills && Showing(kHealth)) showing = kHealth;
+  if (showing.empty() && p_.takesRefills && Showing(kHealth) && HealthShown() < p_.refillBelow) showing = kHealth;
   if (showing.empty()) {
     if (!popUp_.empty()) Changed();
     popUp_.clear();
@@ -171,6 +178,13 @@ bool BotPlayer::HandlePopUps() {
     Changed();
   }
   return true;
+}
+
+// What the health bar of the in-level display shows, 0..1.
+float BotPlayer::HealthShown() const {
+  GameManager* gm = GameManager::Instance(s_.rt());
+  const Image* bar = gm ? gm->HealthBar.get() : nullptr;
+  return bar ? bar->fillAmount : 1.0f;
 }
 
 // The enemies of the level being played as the drone's camera shows them.
@@ -230,7 +244,7 @@ int BotPlayer::ChooseWeapon(const Seen& target) const {
   int near = 0;
   for (const Seen& t : seen_)
     if (!t.handler->IsKilled && glm::distance(t.point, target.point) < 8.0f) ++near;
-  if (near >= 3 && usable(1)) return 1;
+  if (near >= 3 && usable(2)) return 2;  // bombs need a ballistic aim the bot does not have
   return 0;
 }
 

@@ -59,6 +59,7 @@ class BotPlayer {
   bool Showing(GameObject* obj) const;
   bool Showing(const std::string& path) const;
   bool HandlePopUps();
+  float HealthShown() const;
   bool Waited(double seconds);  // the reaction delay since the situation last changed
   void Changed();
   float Gauss();

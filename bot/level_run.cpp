@@ -210,7 +210,9 @@ LevelResult PlayLevel(const RunDef& def) {
   r.won = gm && showing(gm->CompletedPanel);
   if (!panel) r.outcome = "stuck";
   else if (r.won) r.outcome = "won";
-  else r.outcome = (timer && timer->seconds <= 0.0f) ? "timer" : "health";
+  // A player's drone that is down has lost the level on health, even where a wingman holds on
+  // until the timer ends it.
+  else r.outcome = (r.healthLeft > 0 && timer && timer->seconds <= 0.0f) ? "timer" : "health";
   r.coinsEarned = s.rt().prefs().GetInt("CoinSave", 0) - coinsBefore;
   r.simulatedSeconds = s.rt().time().realtimeSinceStartup;
   return r;

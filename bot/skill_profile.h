@@ -17,8 +17,9 @@ struct SkillProfile {
   float maxSwipe = 60.0f;       // pixels the aiming finger moves per frame at most
   float fireTolerance = 0.5f;   // metres: fires while the weapon's line passes this close to the aim point
   bool leadsTargets = true;     // aims ahead of walking units
-  WeaponChoice weapons = WeaponChoice::Mixed;
+  WeaponChoice weapons = WeaponChoice::Mixed;  // mixed: rockets against vehicles and groups, the gun otherwise
   bool takesRefills = true;     // buys or watches an ad for ammunition and health when offered
+  float refillBelow = 0.25f;    // takes the health refill only once the health bar shows less than this
 };
 
 // "new", "casual", "average", "skilled", "expert", from the weakest to the best.
