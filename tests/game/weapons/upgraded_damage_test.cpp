@@ -1,5 +1,5 @@
 // The selected drone's upgrades reach what its weapons deal: in the gameplay scene as shipped,
-// drone 5 at upgrade level 4 hits a tank with its gun, bombs and rockets for the drone's
+// drone 5 at upgrade level 4 hits a tank with its gun and rockets for the drone's
 // effective damage, not the projectiles' template values.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ struct ShotCase {
 };
 
 TEST(UpgradedDamage, DroneFiveAtLevelFourHitsForItsOwnDamage) {
-  // Drone 5: gun 40, bombs 170, rockets 115; level 4 adds 12, 48 and 32.
+  // Drone 5: gun 40, rockets 115; level 4 adds 12 and 32 (the projectiles' own values are 20 and
+  // 60). Bombs fall in an arc and are checked by the scenario weapons/upgraded_drone_damage_...
   const ShotCase cases[] = {{"Gun", 20.0f, 52}, {"Rockets", 20.0f, 147}};
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.launcher);
@@ -35,10 +36,9 @@ TEST(UpgradedDamage, DroneFiveAtLevelFourHitsForItsOwnDamage) {
     DroneUpgrade* up = DroneUpgrade::Instance(s.rt());
     ASSERT_NE(up, nullptr);
     up->GetDronePower();
-    GameObject* rig = s.rt().Find("Levels_Manager/PlayerDrone/CameraRig/DroneCamera/Weapons");
-    ASSERT_NE(rig, nullptr);
-    auto* gun = s.rt().Find("Levels_Manager/PlayerDrone/CameraRig/DroneCamera/Weapons/" + std::string(c.launcher))
-                    ->GetComponent<WeaponLauncher>();
+    GameObject* launcher = s.rt().Find("Levels_Manager/PlayerDrone/CameraRig/DroneCamera/Weapons/" + std::string(c.launcher));
+    ASSERT_NE(launcher, nullptr);
+    auto* gun = launcher->GetComponent<WeaponLauncher>();
     ASSERT_NE(gun, nullptr);
     const Vec3 at = gun->transform().position() + gun->transform().forward() * c.distance;
     GameObject* tank = s.rt().Instantiate(s.rt().assets().Template("templates/enemies/tank.json"), at, Quat(1, 0, 0, 0));
