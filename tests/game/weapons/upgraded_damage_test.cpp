@@ -24,7 +24,7 @@ struct ShotCase {
 
 TEST(UpgradedDamage, DroneFiveAtLevelFourHitsForItsOwnDamage) {
   // Drone 5: gun 40, rockets 115; level 4 adds 12 and 32 (the projectiles' own values are 20 and
-  // 60). Bombs fall in an arc and are checked by the scenario weapons/upgraded_drone_damage_...
+  // 60). Bombs fall in an arc and are checked by tests/scenarios/weapons/upgraded_drone_damage_and_wreck_blast.json.
   const ShotCase cases[] = {{"Gun", 20.0f, 52}, {"Rockets", 20.0f, 147}};
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.launcher);
