@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
@@ -50,6 +51,12 @@ void MainMenuHandler::Awake() {
   auto& s = statics(r);
   if (!s.Instance) s.Instance = this;
 }
+
+void MainMenuHandler::OnEnable() { rt().Get<Input>().onBackButton.Subscribe(this, &MainMenuHandler::OnBack); }
+
+void MainMenuHandler::OnDisable() { rt().Get<Input>().onBackButton.Unsubscribe(this, &MainMenuHandler::OnBack); }
+
+void MainMenuHandler::OnBack(Component*, const EventArgs&) { BackButton(); }
 
 void MainMenuHandler::OnDestroy() {
   auto& s = statics(rt());

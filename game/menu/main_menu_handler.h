@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -95,7 +96,8 @@ class MainMenuHandler : public Component {
   void CloudEvent(const std::string& name);
   // 500 coins for a rewarded advertisement.
   void WatchAd_GetCoin();
-  // The phone's back button: one panel back (the first panel asks whether to exit).
+  // The phone's back button (Escape on a desktop; Input::onBackButton calls it): one panel
+  // back, the first panel asks whether to exit, the loading panel stays.
   void BackButton();
 
   static constexpr int32_t kCoinRewardAmount = 500;
@@ -103,10 +105,13 @@ class MainMenuHandler : public Component {
                        kExitPanel = 5, kLoadingPanel = 6, kGaragePanel = 7;
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  void OnBack(Component* sender, const EventArgs& args);
   void RefreshLevelGrid();
   void SetModeMarker(int mode, bool shown);
   Co Loading(int mode);
