@@ -2,6 +2,7 @@
 // analytics names and the stored keys of the path splash -> menu -> garage -> level -> menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ TEST(FrontDoor, TheSplashToALevelAndBackLeavesTheGamesNamesAndKeysInTheTrace) {
   EXPECT_EQ(end["prefs"]["CoinSave"], 100);
   EXPECT_EQ(end["statics"]["MainMenuHandler.SelectMode"], 0);
   EXPECT_EQ(end["statics"]["MainMenuHandler.SelectLevel"], 0);
+}
+
+TEST(FrontDoor, TheSplashAsksForTheAppOpenAdvertisementOnALaterLaunchOnly) {
+  for (int firstTime : {0, 1}) {
+    const Json scenario = {{"prefs", {{"IsFirstTime", firstTime}}}, {"steps", Json::array({Json{{"run", 6.0}}})}};
+    const Trace t = Play(scenario);
+    const auto logs = t.Of("log", "text");
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "[AdManager] ShowAdIfReady"), firstTime) << firstTime;
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "Show App Open Call"), 1) << firstTime;
+    EXPECT_EQ(t.records.back()["prefs"]["IsFirstTime"], 1);
+  }
 }
 
 }  // namespace
