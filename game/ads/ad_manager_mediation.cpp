@@ -275,7 +275,10 @@ void AdManagerMediation::CreateAndLoadBigBanner() {
 
 // --- operations of the formats that come with the banner and app-open work ---
 
-void AdManagerMediation::ShowAdIfReady() { rt().log().Info("[AdManager] ShowAdIfReady"); }
+void AdManagerMediation::ShowAdIfReady() {
+  ++appOpenRequests;
+  rt().log().Info("[AdManager] ShowAdIfReady");
+}
 
 void AdManagerMediation::ShowBanner() {
   ++bannerShowRequests;

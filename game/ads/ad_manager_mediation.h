@@ -123,6 +123,7 @@ class AdManagerMediation : public Component {
   int32_t lastLevelJumpValue = -1;   // the latest AdShowOnLevelJump argument
   int32_t bannerShowRequests = 0, bannerHideRequests = 0;
   int32_t rewardedRequests = 0;      // ShowRewardedAds calls
+  int32_t appOpenRequests = 0;       // ShowAdIfReady calls
 
   // --- Operations other components call ---
   void ShowInterstitial();

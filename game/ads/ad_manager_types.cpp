@@ -75,6 +75,7 @@ void RegisterAdManagerTypes(TypeRegistry& reg) {
       .Field("bannerShowRequests", &A::bannerShowRequests)
       .Field("bannerHideRequests", &A::bannerHideRequests)
       .Field("rewardedRequests", &A::rewardedRequests)
+      .Field("appOpenRequests", &A::appOpenRequests)
       .Property("rewardedRequestPending", &A::rewardedRequestPending)
       .Property("canShowAdOnPause", &A::canShowAdOnPause)
       .Property("GetMediationPriority", &A::GetMediationPriority)
