@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <filesystem>
@@ -106,23 +107,38 @@ BENCHMARK(BM_SqliteTextWriteFewKeys)->UseRealTime();
 // The frame at a level's end: a handful of writes and the flush, with the writer idle
 // before it (saves come seconds apart). Game-thread time only; the writer's disk time follows
 // outside the timing and is reported as flush_ms.
-void BM_SqliteLevelEndFrame(benchmark::State& state) {
-  TempSqliteStore store;
+// `settle` runs between frames, outside the timing, and returns its milliseconds.
+template <class Store, class Settle>
+void LevelEndFrames(benchmark::State& state, Store& store, Settle settle) {
   const auto keys = FewKeys();
   int32_t i = 0;
   double waited = 0.0;
+  std::vector<double> frames;  // microseconds
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    for (size_t k = 0; k < 6; ++k) (*store).SetInt(keys[k], i + static_cast<int32_t>(k));
-    (*store).Save();
-    (*store).Poll();
+    for (size_t k = 0; k < 6; ++k) store.SetInt(keys[k], i + static_cast<int32_t>(k));
+    store.Save();
+    store.Poll();
     const auto frameEnd = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(frameEnd - start).count());
-    if (!(*store).WaitUntilFlushed()) state.SkipWithError("flush failed");
-    waited += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameEnd).count();
+    frames.push_back(std::chrono::duration<double, std::micro>(frameEnd - start).count());
+    waited += settle();
     ++i;
   }
+  std::sort(frames.begin(), frames.end());
   state.counters["flush_ms"] = benchmark::Counter(waited / static_cast<double>(state.iterations()));
+  state.counters["median_us"] = frames[frames.size() / 2];
+  state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+  state.counters["max_us"] = frames.back();
+}
+
+void BM_SqliteLevelEndFrame(benchmark::State& state) {
+  TempSqliteStore store;
+  LevelEndFrames(state, *store, [&] {
+    const auto start = std::chrono::steady_clock::now();
+    if (!(*store).WaitUntilFlushed()) state.SkipWithError("flush failed");
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  });
 }
 BENCHMARK(BM_SqliteLevelEndFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -173,6 +189,14 @@ void BM_SqliteFlushToDisk(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SqliteFlushToDisk)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+// The same frame on the in-memory store: what the frame costs with no disk and no thread at all
+// (its worst frames are the machine's own noise).
+void BM_MemoryLevelEndFrame(benchmark::State& state) {
+  MemoryPrefStore store;
+  LevelEndFrames(state, store, [] { return 0.0; });
+}
+BENCHMARK(BM_MemoryLevelEndFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_MemoryIntWriteFewKeys(benchmark::State& state) {
   MemoryPrefStore store;

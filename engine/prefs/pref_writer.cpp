@@ -1,5 +1,8 @@
 #include "engine/prefs/pref_writer.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <utility>
 
 namespace dovra {
@@ -31,20 +34,28 @@ PrefWriter::PrefWriter(std::unique_ptr<PrefsDatabase> db, std::string path, std:
 
 PrefWriter::~PrefWriter() { Stop(); }
 
-void PrefWriter::Write(const std::string& key, const PrefValue& value) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  waiting_.insert_or_assign(key, value);
-}
+void PrefWriter::Write(const std::string& key, const PrefValue& value) { staged_.insert_or_assign(key, value); }
 
-void PrefWriter::RequestFlush() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  ++flushRequested_;
+void PrefWriter::RequestFlush() { ++stagedFlushes_; }
+
+void PrefWriter::Hand(std::unique_lock<std::mutex>&) {
+  // The staged values are the newer ones: they keep their nodes, the older waiting ones of
+  // other keys join them, and what is left over is stale.
+  staged_.merge(waiting_);
+  waiting_.swap(staged_);
+  staged_.clear();
+  flushRequested_ += stagedFlushes_;
+  stagedFlushes_ = 0;
 }
 
 void PrefWriter::Kick() {
+  if (staged_.empty() && stagedFlushes_ == 0) return;
   bool work;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    // Never waits for the writer: if it holds the lock right now, the hand-over is next frame's.
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock) return;
+    Hand(lock);
     work = !waiting_.empty() || flushRequested_ > flushDone_;
   }
   if (work) wake_.notify_one();
@@ -52,6 +63,7 @@ void PrefWriter::Kick() {
 
 bool PrefWriter::WaitFlushed(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(mutex_);
+  Hand(lock);
   wake_.notify_one();
   const uint64_t target = flushRequested_;
   const uint64_t failuresBefore = failures_;
@@ -60,7 +72,8 @@ bool PrefWriter::WaitFlushed(std::chrono::milliseconds timeout) {
 }
 
 PrefWriter::Report PrefWriter::Take() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (!lock) return {};  // next frame
   Report out = std::exchange(report_, {});
   out.flushesCompleted = flushDone_ - flushReported_;
   flushReported_ = flushDone_;
@@ -69,8 +82,9 @@ PrefWriter::Report PrefWriter::Take() {
 
 void PrefWriter::Stop() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     if (!thread_.joinable() || stop_) return;
+    Hand(lock);
     stop_ = true;
   }
   wake_.notify_all();
@@ -78,6 +92,10 @@ void PrefWriter::Stop() {
 }
 
 void PrefWriter::Run() {
+  // A background thread: woken at the end of a frame, it must not push the game thread off its
+  // core (the scheduler's wake-up preemption) when the cores are busy. Best effort.
+  sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     auto ready = [&] {

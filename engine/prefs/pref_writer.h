@@ -2,10 +2,11 @@
 // The preference store's writer thread: it owns the open database and takes the disk's waits
 // (commits, the synced flush, a file locked elsewhere) off the game thread.
 //
-// The game thread hands over writes and flush requests without waiting and without waking the
-// writer: it kicks the writer once, at the end of its frame (the runtime polls the store then),
-// so a frame's writes cost no system call and reach the file together, as one transaction, just
-// after the frame. A killed game therefore loses at most the writes of its last frame or so
+// The game thread stages writes and flush requests on its own side, without a lock, and hands
+// them over once, at the end of its frame (the runtime polls the store then), with a lock it
+// only tries (when the writer holds it at that moment, the hand-over waits for the next frame)
+// and one wake-up: the game thread never waits for the writer, and a frame's writes reach the
+// file together, as one transaction, just after the frame. A killed game therefore loses at most the writes of its last frame or so
 // (never more than those after the last completed flush), and the file always holds the values
 // of the end of some frame: never half of a batch. A flush request additionally checkpoints the
 // log into the file with both synced; a flush is complete, and durable, when WaitFlushed or
@@ -42,12 +43,13 @@ class PrefWriter {
 
   // Game thread: a write of `key`, replacing any of the same key still waiting.
   void Write(const std::string& key, const PrefValue& value);
-  // Game thread: asks for a flush of every write handed over so far.
+  // Game thread: asks for a flush of every write so far.
   void RequestFlush();
-  // Game thread, once a frame: wakes the writer when writes or a flush wait for it.
+  // Game thread, once a frame: hands the staged writes and flushes over and wakes the writer.
   void Kick();
-  // Kicks the writer and waits up to `timeout` for every flush requested so far; false on
-  // time-out or when the writer failed meanwhile (the writes still wait for their next try).
+  // Game thread: hands everything over and waits up to `timeout` for every flush requested so
+  // far; false on time-out or when the writer failed meanwhile (the writes still wait for their
+  // next try).
   bool WaitFlushed(std::chrono::milliseconds timeout);
 
   struct Report {
@@ -55,7 +57,8 @@ class PrefWriter {
     std::vector<std::string> errors;
     std::vector<std::string> notes;  // informational lines (waiting writes that went through)
   };
-  // Game thread: what happened since the last call.
+  // Game thread: what happened since the last call (nothing, this time, if the writer holds
+  // the lock at that moment).
   Report Take();
 
   // Commits what waits and flushes once more, then ends the thread. Writes that still cannot
@@ -64,8 +67,14 @@ class PrefWriter {
 
  private:
   void Run();
+  // Moves the staged writes and flush requests to the writer's side; called locked.
+  void Hand(std::unique_lock<std::mutex>& lock);
   // One try at committing the waiting writes (and flushing, when asked); called unlocked.
   void Attempt(std::unique_lock<std::mutex>& lock, bool last);
+
+  // The game thread's side.
+  std::map<std::string, PrefValue> staged_;
+  uint64_t stagedFlushes_ = 0;
 
   std::unique_ptr<PrefsDatabase> db_;
   const std::string path_;

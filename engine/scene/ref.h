@@ -1,6 +1,11 @@
 #pragma once
 // A reference to a scene object or component that reads as empty once its target has been
 // destroyed (destruction happens at the end of the frame in which it was asked for).
+//
+// Memory: objects and components are made with their control block in one allocation, so a
+// Ref that outlives its target keeps that allocation (the target's own size, not what it owned)
+// until the Ref is reset or dropped. A list of Refs that outlives the scene (in a runtime
+// module, a static) must drop its empty entries as it grows, or every level load adds to it.
 #include <memory>
 #include <type_traits>
 

@@ -70,6 +70,13 @@ TEST_F(Anim, HistoryRecordsChangesInOrderEvenWhileDisabled) {
   EXPECT_TRUE(anim->GetBool("Idle"));
 }
 
+TEST_F(Anim, AnAnimatorThatLivesForHoursKeepsOnlyItsLatestChanges) {
+  for (int i = 0; i < 10000; ++i) anim->SetInteger("Step", i);
+  ASSERT_GE(anim->history().size(), 256u);
+  EXPECT_LE(anim->history().size(), 512u);
+  EXPECT_EQ(anim->history().back().value, 9999.0);
+}
+
 TEST_F(Anim, TriggerOperationIsReachableByName) {
   const TypeInfo* t = rt.registry().Find("Animator");
   ASSERT_NE(t, nullptr);

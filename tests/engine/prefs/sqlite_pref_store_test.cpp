@@ -118,7 +118,8 @@ void WriteNumbered(PrefStore& store, int32_t i) {
 }
 
 // Kills a writer at some moment after `flushesBeforeKill` completed flushes. The writer starts at
-// write `first`, flushes every 100 writes and reports the last write of each completed flush.
+// write `first`, ends a frame every 7 writes, flushes every 100 writes and reports the last write
+// of each completed flush.
 // Returns the last write reported flushed.
 int32_t WriteUntilKilled(const fs::path& file, int32_t first, int flushesBeforeKill) {
   int fds[2];
@@ -135,6 +136,7 @@ int32_t WriteUntilKilled(const fs::path& file, int32_t first, int flushesBeforeK
     for (int32_t i = first; i < first + 2000000; ++i) {
       WriteNumbered(store, i);
       store.SetInt("Progress", i);  // the same key over and over, as the coin balance is
+      if (i % 7 == 0) store.Poll();  // a frame ends: its writes go to the writer
       if ((i - first) % 100 == 99) {
         store.Save();
         if (!store.WaitUntilFlushed()) _exit(5);
