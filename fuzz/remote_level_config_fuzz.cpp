@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const dovra::RemoteLevelConfig::ParseResult r = parse(text);
     if (r.wrapper.has_value() == !r.error.empty()) std::abort();  // exactly one of the two
     if (r.error.size() > 1000) std::abort();
+    for (const std::string& w : r.warnings)  // entries rejected alone: their place and a short reason
+      if (w.empty() || w.size() > 1000) std::abort();
   }
   return 0;
 }
