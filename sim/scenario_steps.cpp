@@ -6,6 +6,7 @@
 
 #include "engine/io/json_input.h"
 
+#include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -40,18 +41,18 @@ Json Flatten(const Json& v) {
   return v;
 }
 
-bool Matches(const Json& expected, const Json& actual) {
+bool Matches(const Json& expected, const Json& actual, double tolerance = 1e-4) {
   if (expected.is_number() && actual.is_number())
-    return std::abs(expected.get<double>() - actual.get<double>()) <= 1e-4;
+    return std::abs(expected.get<double>() - actual.get<double>()) <= tolerance;
   if (expected.is_array() && actual.is_array()) {
     if (expected.size() != actual.size()) return false;
     for (size_t i = 0; i < expected.size(); ++i)
-      if (!Matches(expected[i], actual[i])) return false;
+      if (!Matches(expected[i], actual[i], tolerance)) return false;
     return true;
   }
   if (expected.is_object() && actual.is_object()) {
     for (auto it = expected.begin(); it != expected.end(); ++it)
-      if (!actual.contains(it.key()) || !Matches(it.value(), actual[it.key()])) return false;
+      if (!actual.contains(it.key()) || !Matches(it.value(), actual[it.key()], tolerance)) return false;
     return expected.size() == actual.size();
   }
   return expected == actual;
@@ -185,8 +186,17 @@ void ScenarioSteps::Run(const Json& step) {
       g->SetActive(it.value().get<bool>());
     }
   } else if (step.contains("expect")) {
-    OnlyKeys(step, {"expect"});
-    Expect(step["expect"]);
+    OnlyKeys(step, {"expect", "tolerance"});
+    double tolerance = 1e-4;
+    if (step.contains("tolerance")) {
+      if (!step["tolerance"].is_number() || step["tolerance"].get<double>() < 0)
+        throw BadScenario("tolerance expects a number >= 0");
+      tolerance = step["tolerance"].get<double>();
+    }
+    Expect(step["expect"], tolerance);
+  } else if (step.contains("axis")) {
+    OnlyKeys(step, {"axis"});
+    Axis(step["axis"]);
   } else {
     throw BadScenario("unknown step \"" + kind + "\"");
   }
@@ -433,6 +443,12 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
     if (!im) throw BadScenario("\"" + key.substr(5) + "\" has no Image");
     return im->fillAmount;
   }
+  if (starts("position.") || starts("rotation.")) {
+    GameObject* g = ObjectOrRef(key.substr(9));
+    if (!g) return Json();
+    const Vec3 v = starts("position.") ? g->transform().position() : g->transform().eulerAngles();
+    return Json::array({v.x, v.y, v.z});
+  }
   if (key == "time_scale") return rt_.time().timeScale;
   if (key == "target_frame_rate") return rt_.Get<Device>().targetFrameRate();
   if (key == "vsync_count") return rt_.Get<Device>().vSyncCount();
@@ -447,11 +463,20 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
   return Flatten(f->write(*c));
 }
 
-void ScenarioSteps::Expect(const Json& values) {
+void ScenarioSteps::Axis(const Json& values) {
+  if (!values.is_object()) throw BadScenario("axis expects {\"Vertical\": 1}");
+  Input& in = rt_.Get<Input>();
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (!it.value().is_number()) throw BadScenario("axis \"" + it.key() + "\" expects a number");
+    if (!in.HoldAxis(it.key(), it.value().get<float>())) throw BadScenario("unknown axis \"" + it.key() + "\"");
+  }
+}
+
+void ScenarioSteps::Expect(const Json& values, double tolerance) {
   if (!values.is_object()) throw BadScenario("expect takes {key: value}");
   for (auto it = values.begin(); it != values.end(); ++it) {
     const Json actual = ReadValue(it.key());
-    if (!Matches(it.value(), actual)) {
+    if (!Matches(it.value(), actual, tolerance)) {
       ++failures_;
       trace_.Write({{"type", "expect_failed"}, {"key", it.key()}, {"expected", it.value()}, {"actual", actual}});
     }
