@@ -37,7 +37,8 @@ void FPSDisplay::Awake() {
 void FPSDisplay::Update() {
   ++frames;
   timer += rt().time().unscaledDeltaTime;
-  if (timer < 0.5f) return;
+  // Frame times are floats: 31 frames of 1/62 s add up to a hair under 0.5 s.
+  if (timer < kUpdateSeconds - kTimeSlack) return;
   if (Text* t = fpsText.get()) t->text = RateText(frames, timer);
   timer = 0.0f;
   frames = 0;

@@ -32,6 +32,9 @@ class FPSDisplay : public Component {
     Ref<FPSDisplay> Instance;  // the display that survives scene loads
   };
 
+  static constexpr float kUpdateSeconds = 0.5f;  // real seconds between updates of the text
+  static constexpr float kTimeSlack = 1e-5f;      // rounding of summed frame times
+
   Ref<Text> fpsText;
   float timer = 0.0f;    // real seconds since the text last changed
   int32_t frames = 0;    // frames counted since then
