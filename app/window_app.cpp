@@ -13,6 +13,7 @@
 #include "app/dev_overlay.h"
 #include "app/frame_pacer.h"
 #include "app/gl.h"
+#include "app/gamepad.h"
 #include "app/graphics_driver.h"
 #include "app/input_bridge.h"
 #include "app/screenshot.h"
@@ -56,6 +57,7 @@ struct WindowApp::Impl {
   std::unique_ptr<DevOverlay> overlay;
   InputBridge input;
   AdScreen adScreen;
+  Gamepad gamepad;
   DrawList drawList;
   double refreshHz = 60.0;
   int swapInterval = -1;
@@ -64,7 +66,7 @@ struct WindowApp::Impl {
   // focus under the offscreen driver): the overlay is given the tap's position instead.
   std::optional<ImVec2> scriptedMouse;
 
-  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()) {}
+  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()), gamepad(s.rt()) {}
 
   ~Impl() {
     overlay.reset();
@@ -145,6 +147,7 @@ struct WindowApp::Impl {
     audio->Open();
     overlay = std::make_unique<DevOverlay>(rt);
     overlay->visible = options.overlay;
+    gamepad.Open();
     session.onAnalytics = [this](const std::string& line) { overlay->AddAnalytics(line); };
 
     int w = 0, h = 0;
@@ -242,6 +245,7 @@ struct WindowApp::Impl {
         }
         const bool overlayMouse = overlay->visible && io.WantCaptureMouse;
         const bool overlayKeys = overlay->visible && io.WantCaptureKeyboard;
+        if (!adScreen.Showing() && gamepad.Handle(e)) continue;
         // A full-screen ad takes the mouse and the keys, as an ad activity on a phone does.
         const bool adUp = !overlayMouse && adScreen.Handle(e, w, h);
         if (!input.Handle(e, h, !overlayMouse && !adUp && !adScreen.Showing(), !overlayKeys && !adScreen.Showing())) running = false;
