@@ -75,7 +75,6 @@ GameObject* Vr_AI_Heli_Controller::CurrentTarget() const {
 void Vr_AI_Heli_Controller::FixedUpdate() {
   Rigidbody* rb = Rb.get();
   if (!rb) return;
-  const float dt = rt().time().fixedDeltaTime;
   IsGrounded = EnableRotation;
   if (!Wheels.empty()) {
     bool any = false;
@@ -111,7 +110,6 @@ void Vr_AI_Heli_Controller::FixedUpdate() {
     if (ElevateTorque > 50.0f) ElevateTorque = 50.0f;
     ElevateTorque = std::max(ElevateTorque - step, 0.0f);
   }
-  (void)dt;
 }
 
 void Vr_AI_Heli_Controller::TargetBookkeeping() {

@@ -115,7 +115,8 @@ class Vr_Heli_Controller : public Component {
   void DampVelocity();
 };
 
-// Speed helpers shared by the player's and the computer's helicopters.
-float HeliAngle(const Vec3& forward, const Vec3& direction);  // degrees, 0 for a zero vector
+// The angle between a forward axis and a direction, degrees: the arc cosine of the normalised
+// dot product (clamped to [-1, 1]); 0 when either vector is (nearly) zero.
+float HeliAngle(const Vec3& forward, const Vec3& direction);
 
 }  // namespace dovra

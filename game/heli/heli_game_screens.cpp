@@ -39,10 +39,13 @@ void VrReloadScene::Update() {
   if (p && p->activeInHierarchy()) return;
   if (cam_manager) cam_manager->currentcam = 1;
   if (ReloadText) ReloadText->text = "GameOver Press R to Reload Scene";
-  if (!loading_ && rt().Get<Input>().GetKey(KeyCode::R)) {
-    loading_ = true;
-    rt().LoadSceneAsync(kSceneName);
-  }
+  if (rt().Get<Input>().GetKey(KeyCode::R)) LoadDemoScene();
+}
+
+void VrReloadScene::LoadDemoScene() {
+  if (loading_) return;
+  loading_ = true;
+  rt().LoadSceneAsync(kSceneName);
 }
 
 void VrStingerCamUiController::Update() {

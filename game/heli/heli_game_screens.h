@@ -6,7 +6,8 @@
 // button per quality level of the engine switches to that level (expensive changes applied).
 // VrReloadScene: the game-over watcher. Once the object tagged "Player" at start is inactive
 // (or gone), the camera switcher goes back to its first camera, ReloadText reads
-// "GameOver Press R to Reload Scene" and holding R loads "ZidoziVO" again.
+// "GameOver Press R to Reload Scene" and holding R loads "ZidoziVO" again. LoadDemoScene()
+// loads it at once: a menu button (a watcher with no player does nothing else) opens the demo.
 // VrStingerCamUiController: the lock display. For each launcher in order: in stinger mode the
 // cross-hair and the label show, the label reading "TragetLocked" once locked; otherwise both
 // hide and the label is cleared. The last launcher decides.
@@ -44,6 +45,8 @@ class VrReloadScene : public Component {
   Ref<GameObject> Player;
   Ref<Text> ReloadText;
   Ref<VrCameraManager> cam_manager;
+
+  void LoadDemoScene();
 
   void Start() override;
   void Update() override;

@@ -371,7 +371,8 @@ void RegisterCameras(TypeRegistry& reg) {
   reg.Add<VrReloadScene>("VrReloadScene")
       .Field("Player", &VrReloadScene::Player)
       .Field("ReloadText", &VrReloadScene::ReloadText)
-      .Field("cam_manager", &VrReloadScene::cam_manager);
+      .Field("cam_manager", &VrReloadScene::cam_manager)
+      .Op("LoadDemoScene", &VrReloadScene::LoadDemoScene);
 }
 
 }  // namespace

@@ -162,5 +162,17 @@ TEST(HeliScreens, GameOverShowsWhenThePlayerIsGoneAndRReloadsTheDemo) {
   EXPECT_EQ(rt.activeSceneName(), "ZidoziVO");
 }
 
+TEST(HeliScreens, AMenuButtonOpensTheDemoThroughAWatcherWithoutAPlayer) {
+  Runtime rt(HeliRuntimeDef());
+  auto* watcher = rt.CreateObject("DemoButtonTarget")->AddComponent<VrReloadScene>();
+  Frames(rt, 3);
+  EXPECT_EQ(rt.activeSceneName(), "");
+  const OpInfo* op = rt.registry().Find("VrReloadScene")->FindOp("LoadDemoScene");
+  ASSERT_NE(op, nullptr);
+  op->call(*watcher, Json());
+  Frames(rt, 3);
+  EXPECT_EQ(rt.activeSceneName(), "ZidoziVO");
+}
+
 }  // namespace
 }  // namespace dovra
