@@ -60,10 +60,10 @@ TEST(FPSDisplay, RoundsHalvesToTheEvenNeighbour) {
 TEST(FPSDisplay, SurvivesSceneLoadsAndALaterCopyRemovesItself) {
   FpsScene s;
   s.rt.Frame(0.02);
-  GameObject* second = s.rt.CreateObject("FPSDisplay2");
+  Ref<GameObject> second(s.rt.CreateObject("FPSDisplay2"));
   second->AddComponent<FPSDisplay>();
   s.rt.Frame(0.02);
-  EXPECT_TRUE(second->destroyed() || s.rt.Find("FPSDisplay2") == nullptr);
+  EXPECT_FALSE(second) << "a later copy removes itself";
   EXPECT_EQ(s.rt.GetStatics<FPSDisplay::Statics>().Instance.get(), s.fps);
   s.rt.LoadSceneAsync("ZidoziVO");
   for (int i = 0; i < 3; ++i) s.rt.Frame(0.02);

@@ -291,9 +291,10 @@ TEST(HeliHealth, ShotsCostHitImpactButTheAiSideDoesNotHurtItself) {
   s.Shoot(false);
   EXPECT_FLOAT_EQ(s.health->MaxHealth, 50.0f);
   EXPECT_EQ(CountNamed(s.rt, "Shot"), 0) << "bullets are removed on impact";
+  Ref<GameObject> heli(s.heli->root);
   s.Shoot(false);
   Frames(s.rt, 1);
-  EXPECT_FALSE(s.heli->root->activeSelf() && !s.heli->root->destroyed()) << "below 0.1 the helicopter is removed";
+  EXPECT_FALSE(heli) << "below 0.1 the helicopter is removed";
 }
 
 TEST(HeliHealth, ThePlayersHelicopterIsOnlyDeactivatedAndLeavesBlastAndDebris) {
