@@ -32,7 +32,11 @@ void VrBodyExplosion::OnTriggerEnter(const TriggerEvent& e) {
     if (other.tag != "ExplodedObject" && other.tag != "Ground" && other.tag != "Player") return;
     rt().log().Info(other.name);
   }
-  MaxHealth -= glm::length(rb->velocity()) * healthImpact;
+  MaxHealth -= std::max(glm::length(rb->velocity()), speedBeforeStep_) * healthImpact;
+}
+
+void VrBodyExplosion::FixedUpdate() {
+  if (Rigidbody* rb = body.get()) speedBeforeStep_ = glm::length(rb->velocity());
 }
 
 void VrBodyExplosion::Update() {

@@ -10,6 +10,10 @@
 // ExplodedObject, chosen at random and spinning about a random axis at a random speed, appear
 // at its position; then the helicopter is removed, or only deactivated when it is the player's
 // (Player set), which the reload watcher reacts to.
+//
+// The speed of a crash is the body's speed as it came in: contacts are resolved within the
+// physics step, before the trigger's enter call, which would otherwise see a body the ground
+// has already stopped. So the larger of the speed before the step and the speed now counts.
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -30,10 +34,12 @@ class VrBodyExplosion : public Component {
   std::vector<TemplateRef> ExplodedObject;
 
   void OnTriggerEnter(const TriggerEvent& e) override;
+  void FixedUpdate() override;
   void Update() override;
 
  private:
   bool exploded_ = false;
+  float speedBeforeStep_ = 0.0f;  // m/s, taken before each physics step
 };
 
 }  // namespace dovra

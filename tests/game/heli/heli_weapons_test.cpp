@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,27 @@ TEST(HeliHealth, ThePlayersHelicopterIsOnlyDeactivatedAndLeavesBlastAndDebris) {
   Seconds(s.rt, 10.1);
   EXPECT_EQ(CountNamed(s.rt, "Blast"), 0) << "the blast is removed after 10 s";
   EXPECT_EQ(CountNamed(s.rt, "Debris"), 0) << "the debris after its LifeTime";
+}
+
+TEST(HeliHealth, ACrashCostsTheSpeedItCameInWith) {
+  Runtime rt(HeliRuntimeDef());
+  AddGround(rt);
+  testing::PlayerHeli heli(rt, "Heli", Vec3(0, 40, 0), 8, false);
+  heli.ctrl->StartOnAwake = false;  // engine off: a free fall
+  GameObject* hit = rt.CreateObject("HitBox", &heli.root->transform());
+  auto* box = hit->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = Vec3(2.4f, 2.9f, 5.2f);
+  box->center = Vec3(0, -0.35f, 0);
+  auto* health = heli.root->AddComponent<VrBodyExplosion>();
+  health->body = heli.rb;
+  health->Player = heli.root;
+  heli.root->SetActive(true);
+  Seconds(rt, 5.0);
+  // About sqrt(2 g h) = 27 m/s at the ground (the wheels 1.6 m below the centre): half of it.
+  const float impact = std::sqrt(2.0f * 9.81f * (40.0f - 1.6f));
+  EXPECT_NEAR(100.0f - health->MaxHealth, impact * health->healthImpact, 1.5f);
+  EXPECT_TRUE(heli.root->activeSelf());
 }
 
 TEST(HeliAiWeapons, TheGunFiresAfterDelayTimeOfOpenFireAndTheLauncherReleasesMissiles) {
