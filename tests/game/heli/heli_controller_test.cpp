@@ -176,6 +176,41 @@ TEST(HeliFlight, StrafeWaitsUntilTheRollInputHasSettled) {
   EXPECT_FALSE(s.c().Strafe);
 }
 
+TEST(HeliFlight, Physics1SetsTheAttitudeStraightFromTheSticks) {
+  FlightScene s;
+  s.c().physics_type = Vr_PhysicsType::Physics1;
+  s.Hold("G");
+  Seconds(s.rt, 2.0);
+  s.in().HoldAxis("Vertical", 0.5f);
+  s.in().HoldAxis("Horizontal", -1.0f);
+  Frames(s.rt, 10);
+  const Vec3 e = s.heli.root->transform().eulerAngles();
+  EXPECT_NEAR(WrapAngle180(e.x), s.c().MaxForwardAngle * 0.5f, 0.01f);
+  EXPECT_NEAR(WrapAngle180(e.z), s.c().MaxSideAngle, 0.01f);  // −MaxSideAngle × Horizontal
+  EXPECT_NEAR(s.c().UpLerp, -s.c().UpLerpMul * 10, 1e-5f);
+  EXPECT_NEAR(WrapAngle180(e.y), s.c().RotateSpeed * s.c().UpLerp, 0.01f);
+}
+
+TEST(HeliFlight, AfterStrafingTheSidewaysVelocityIsDampedByADecayingFactor) {
+  FlightScene s;
+  s.Hold("G");
+  Seconds(s.rt, 2.0);
+  s.Hold("V");
+  s.in().HoldAxis("Horizontal", 1.0f);
+  Frames(s.rt, 30);
+  ASSERT_TRUE(s.c().Strafe);
+  EXPECT_FLOAT_EQ(s.c().Strafemulitiplier, 1.0f);
+  const float sideways = glm::dot(s.V(), s.heli.root->transform().right());
+  EXPECT_GT(sideways, 5.0f) << "strafing pushes sideways at StrafeTorque";
+  s.Let("V");
+  s.in().HoldAxis("Horizontal", 0.0f);
+  Frames(s.rt, 50);
+  EXPECT_FALSE(s.c().Strafe);
+  // Once per step: minus StrafeThreshold × dt, then the sideways velocity is multiplied by it.
+  // The release reaches Strafe in the frame's Update, after that frame's fixed step: 49 steps.
+  EXPECT_NEAR(s.c().Strafemulitiplier, 1.0f - 49 * s.c().StrafeThreshold * kDt, 1e-5f);
+}
+
 TEST(HeliFlight, AboveMaxHeightTheBodyIsPutBackEveryStep) {
   FlightScene s;
   s.c().MaxHeight = 20.0f;
