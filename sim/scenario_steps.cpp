@@ -187,12 +187,7 @@ void ScenarioSteps::Run(const Json& step) {
     }
   } else if (step.contains("expect")) {
     OnlyKeys(step, {"expect", "tolerance"});
-    double tolerance = 1e-4;
-    if (step.contains("tolerance")) {
-      if (!step["tolerance"].is_number() || step["tolerance"].get<double>() < 0)
-        throw BadScenario("tolerance expects a number >= 0");
-      tolerance = step["tolerance"].get<double>();
-    }
+    const double tolerance = step.contains("tolerance") ? NumberIn(step["tolerance"], "tolerance", 0.0, 1e9) : 1e-4;
     Expect(step["expect"], tolerance);
   } else if (step.contains("axis")) {
     OnlyKeys(step, {"axis"});
@@ -467,8 +462,8 @@ void ScenarioSteps::Axis(const Json& values) {
   if (!values.is_object()) throw BadScenario("axis expects {\"Vertical\": 1}");
   Input& in = rt_.Get<Input>();
   for (auto it = values.begin(); it != values.end(); ++it) {
-    if (!it.value().is_number()) throw BadScenario("axis \"" + it.key() + "\" expects a number");
-    if (!in.HoldAxis(it.key(), it.value().get<float>())) throw BadScenario("unknown axis \"" + it.key() + "\"");
+    const double v = NumberIn(it.value(), "axis " + it.key(), -1e6, 1e6);
+    if (!in.HoldAxis(it.key(), static_cast<float>(v))) throw BadScenario("unknown axis \"" + it.key() + "\"");
   }
 }
 
