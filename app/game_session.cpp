@@ -139,7 +139,18 @@ bool GameSession::OpenFirstScene() {
     error_ = "cannot open the scene " + path;
     return false;
   }
+  if (options_.showFps) ShowFrameRate();
   return true;
+}
+
+// The frame-rate display survives scene loads by itself, so one copy serves the whole run.
+void GameSession::ShowFrameRate() {
+  try {
+    const TemplateRef t = rt_->assets().Template(kFpsDisplayTemplate);
+    if (!rt_->Instantiate(t, Vec3(0.0f), Quat(1, 0, 0, 0))) rt_->log().Error(std::string("Cannot show the frame rate: ") + kFpsDisplayTemplate);
+  } catch (const std::exception& e) {
+    rt_->log().Error(std::string("Cannot show the frame rate: ") + e.what());
+  }
 }
 
 void GameSession::RunHeadless(double seconds) {

@@ -41,11 +41,15 @@ class GameSession {
   // menu), else the first gameplay scene in a build without one.
   static std::string DefaultScene(Runtime& rt);
 
+  // The frame-rate display that --show-fps places (a FPSDisplay on its own canvas).
+  static constexpr const char* kFpsDisplayTemplate = "templates/fps_display.json";
+
  private:
   void BootServices();
   // The name of the scene to open first (not for --load); empty with error() when --mode
   // names none.
   std::optional<std::string> FirstScene();
+  void ShowFrameRate();
 
   Options options_;
   std::unique_ptr<Runtime> rt_;

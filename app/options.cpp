@@ -42,6 +42,7 @@ const char* Usage() {
          "  --seconds S        quit after S seconds (headless default 10; windowed: when closed)\n"
          "  --fps N            aim at N frames per second, vertical sync off\n"
          "  --overlay          start with the developer overlay open (F1 toggles it)\n"
+         "  --show-fps         show the measured frame rate in every scene\n"
          "  --size WxH         the window's starting size (default 1280x720)\n"
          "  --headless         no window and no sound\n"
          "  --prefs PATH       the preference store (default: the user's data folder)\n"
@@ -71,6 +72,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.headless = true;
     } else if (a == "--overlay") {
       o.overlay = true;
+    } else if (a == "--show-fps") {
+      o.showFps = true;
     } else if (a == "--scene" || a == "--load" || a == "--screenshot" || a == "--prefs" || a == "--services") {
       if (!next() || value.empty()) return fail(a + " needs a value");
       (a == "--scene" ? o.scene : a == "--load" ? o.load : a == "--screenshot" ? o.screenshot : a == "--prefs" ? o.prefs : o.services) = value;

@@ -16,6 +16,7 @@
 //   --fps N               start with a target of N frames per second and vertical sync off
 //                         (the game's own settings may change both later)
 //   --overlay             start with the developer overlay open (F1 toggles it)
+//   --show-fps            show the measured frame rate ("FPS: 60") in every scene
 //   --tap X,Y,S           a scripted left click at window pixel (X, Y) (origin top-left) after
 //                         S seconds; may be given several times
 //   --help, -h            print the usage and quit
@@ -35,6 +36,7 @@ struct Options {
   bool headless = false;
   bool overlay = false;
   bool help = false;   // print Usage() and quit
+  bool showFps = false;
   int fps = 0;  // 0: the game's settings
   std::string prefs, services;
   int width = 1280, height = 720;

@@ -13,6 +13,7 @@
 #include "app/dev_overlay.h"
 #include "app/frame_pacer.h"
 #include "app/gl.h"
+#include "app/gamepad.h"
 #include "app/graphics_driver.h"
 #include "app/input_bridge.h"
 #include "app/screenshot.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
+#include "engine/render/quality_levels.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_system.h"
 
@@ -56,15 +58,18 @@ struct WindowApp::Impl {
   std::unique_ptr<DevOverlay> overlay;
   InputBridge input;
   AdScreen adScreen;
+  Gamepad gamepad;
   DrawList drawList;
   double refreshHz = 60.0;
   int swapInterval = -1;
+  int windowSamples = 0;       // multisample samples the window's colour buffer has
+  bool multisampling = false;
   std::vector<int> tapState;  // per scripted tap: 0 due, 1 pressed, 2 done
   // ImGui's SDL backend reads the system cursor, which scripted taps may not move (no window
   // focus under the offscreen driver): the overlay is given the tap's position instead.
   std::optional<ImVec2> scriptedMouse;
 
-  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()) {}
+  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()), gamepad(s.rt()) {}
 
   ~Impl() {
     overlay.reset();
@@ -107,19 +112,36 @@ struct WindowApp::Impl {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("Dovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    // The start's quality level decides the window's multisampling (quality_levels.h).
+    const int samples = QualityLevels()[static_cast<size_t>(rt.Get<Device>().qualityLevel())].msaaSamples;
+    if (samples > 0) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    }
+    auto create = [&] {
+      window = SDL_CreateWindow("Dovra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+      if (window) gl = SDL_GL_CreateContext(window);
+    };
+    create();
+    if ((!window || !gl) && samples > 0) {  // no multisampled surface here: a plain one
+      if (window) SDL_DestroyWindow(window);
+      window = nullptr;
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      create();
+    }
     if (!window) {
       *error = SDL_GetError();
       return false;
     }
-    gl = SDL_GL_CreateContext(window);
     if (!gl) {
       *error = std::string("no OpenGL context: ") + SDL_GetError();
       return false;
     }
     SDL_GL_MakeCurrent(window, gl);
     KeepGraphicsDriverLoaded();
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &windowSamples) != 0) windowSamples = 0;
     SDL_SetWindowMinimumSize(window, 320, 180);
 
     IMGUI_CHECKVERSION();
@@ -145,6 +167,7 @@ struct WindowApp::Impl {
     audio->Open();
     overlay = std::make_unique<DevOverlay>(rt);
     overlay->visible = options.overlay;
+    gamepad.Open();
     session.onAnalytics = [this](const std::string& line) { overlay->AddAnalytics(line); };
 
     int w = 0, h = 0;
@@ -172,6 +195,7 @@ struct WindowApp::Impl {
 
   void Render(int w, int h, bool capture) {
     rt.Get<RenderSystem>().Collect(drawList);
+    ApplyQuality();
     world->Draw(drawList, w, h);
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -190,6 +214,23 @@ struct WindowApp::Impl {
       else rt.log().Error("Screenshot: cannot write " + options.screenshot);
     }
     SDL_GL_SwapWindow(window);
+  }
+
+  // The engine's quality level for the renderer. Multisampling is the window's, taken when
+  // the window was made, so a change of it waits for the next start.
+  void ApplyQuality() {
+    const auto& levels = QualityLevels();
+    const int level = rt.Get<Device>().qualityLevel();
+    if (level < 0 || level >= static_cast<int>(levels.size())) return;
+    world->quality = levels[static_cast<size_t>(level)];
+    const bool msaa = world->quality.msaaSamples > 0 && windowSamples > 0;
+    if (msaa != multisampling) {
+      multisampling = msaa;
+      if (msaa)
+        glEnable(GL_MULTISAMPLE);
+      else
+        glDisable(GL_MULTISAMPLE);
+    }
   }
 
   // Scripted clicks (--tap): the press goes into SDL's queue when due, the release a frame
@@ -242,6 +283,7 @@ struct WindowApp::Impl {
         }
         const bool overlayMouse = overlay->visible && io.WantCaptureMouse;
         const bool overlayKeys = overlay->visible && io.WantCaptureKeyboard;
+        if (!adScreen.Showing() && gamepad.Handle(e)) continue;
         // A full-screen ad takes the mouse and the keys, as an ad activity on a phone does.
         const bool adUp = !overlayMouse && adScreen.Handle(e, w, h);
         if (!input.Handle(e, h, !overlayMouse && !adUp && !adScreen.Showing(), !overlayKeys && !adScreen.Showing())) running = false;

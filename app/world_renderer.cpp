@@ -15,6 +15,12 @@ namespace dovra::app {
 
 namespace {
 
+// A radius that holds any of the primitives (the 10 m plane is the widest) under `world`.
+float MaxAxisScale(const glm::mat4& world) {
+  const float s = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+  return s * 7.1f;
+}
+
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -204,7 +210,8 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
 void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   const glm::mat4 vp = cam.projection * cam.view;
   const glm::vec3 eye = ToGlm(cam.position);
-  const float fogEnd = std::min(look.fogEnd, cam.farClipPlane);
+  const float drawDistance = std::min(quality.drawDistance, cam.farClipPlane);
+  const float fogEnd = std::min(look.fogEnd, drawDistance);
   const float fogStart = std::min(look.fogStart, fogEnd * 0.5f);
   auto visible = [&](int layer) { return (cam.cullingMask >> (layer & 31)) & 1u; };
 
@@ -215,8 +222,12 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   glUseProgram(litProgram_);
   const glm::vec3 light = glm::normalize(look.lightDirection);
   glUniform3fv(litLightDir_, 1, glm::value_ptr(light));
-  glUniform3fv(litLightColor_, 1, glm::value_ptr(look.lightColor));
-  glUniform3fv(litAmbient_, 1, glm::value_ptr(look.ambient));
+  // Without the sun the meshes show their own colour under flat light.
+  const glm::vec3 sun = quality.sunLight ? look.lightColor : glm::vec3(0.0f);
+  const glm::vec3 ambient = quality.sunLight ? look.ambient : glm::vec3(1.0f);
+  glUniform3fv(litLightColor_, 1, glm::value_ptr(sun));
+  glUniform3fv(litAmbient_, 1, glm::value_ptr(ambient));
+  auto near = [&](const glm::vec3& p, float radius) { return glm::distance(p, eye) <= drawDistance + radius; };
   glUniform3fv(litEye_, 1, glm::value_ptr(eye));
   glUniform3fv(litFogColor_, 1, glm::value_ptr(look.skyColor));
   glUniform2f(litFog_, fogStart, fogEnd);
@@ -229,6 +240,7 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
     }
     for (const MeshDraw& d : list.meshes) {
       if (!visible(d.layer) || (d.color.w < 0.999f) != (pass == 1) || d.color.w <= 0.0f) continue;
+      if (!near(glm::vec3(d.world[3]), MaxAxisScale(d.world))) continue;
       const Mesh* m = MeshFor(d);
       if (!m || m->count == 0) continue;
       const glm::mat4 mvp = vp * d.world;
@@ -249,8 +261,11 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   const size_t ribbonVerts = stream_.size();
   const glm::mat4 inv = glm::inverse(cam.view);
   const glm::vec3 right = glm::normalize(glm::vec3(inv[0])), up = glm::normalize(glm::vec3(inv[1]));
-  for (const ParticleDraw& p : list.particles)
-    if (visible(p.layer)) AppendParticle(p, right, up);
+  const size_t stride = static_cast<size_t>(std::max(1, quality.particleStride));
+  for (size_t i = 0; i < list.particles.size(); i += stride) {
+    const ParticleDraw& p = list.particles[i];
+    if (visible(p.layer) && near(ToGlm(p.position), p.size)) AppendParticle(p, right, up);
+  }
   if (stream_.empty()) {
     glDepthMask(GL_TRUE);
     return;

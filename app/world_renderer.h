@@ -3,6 +3,7 @@
 // lowest depth first, the meshes lit by one directional light and faded into fog, then the
 // lines and trails as camera-facing ribbons and the particles as camera-facing round
 // billboards (both blended, without depth writes).
+#include "engine/render/quality_levels.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ class WorldRenderer {
   void Draw(const DrawList& list, int width, int height);
 
   WorldLook look;
+  // What the engine's current quality level lets the renderer spend (quality_levels.h).
+  QualityLevel quality = QualityLevels()[kDefaultQualityLevel];
 
  private:
   struct Mesh {

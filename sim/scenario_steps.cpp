@@ -6,6 +6,7 @@
 
 #include "engine/io/json_input.h"
 
+#include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -40,18 +41,18 @@ Json Flatten(const Json& v) {
   return v;
 }
 
-bool Matches(const Json& expected, const Json& actual) {
+bool Matches(const Json& expected, const Json& actual, double tolerance = 1e-4) {
   if (expected.is_number() && actual.is_number())
-    return std::abs(expected.get<double>() - actual.get<double>()) <= 1e-4;
+    return std::abs(expected.get<double>() - actual.get<double>()) <= tolerance;
   if (expected.is_array() && actual.is_array()) {
     if (expected.size() != actual.size()) return false;
     for (size_t i = 0; i < expected.size(); ++i)
-      if (!Matches(expected[i], actual[i])) return false;
+      if (!Matches(expected[i], actual[i], tolerance)) return false;
     return true;
   }
   if (expected.is_object() && actual.is_object()) {
     for (auto it = expected.begin(); it != expected.end(); ++it)
-      if (!actual.contains(it.key()) || !Matches(it.value(), actual[it.key()])) return false;
+      if (!actual.contains(it.key()) || !Matches(it.value(), actual[it.key()], tolerance)) return false;
     return expected.size() == actual.size();
   }
   return expected == actual;
@@ -185,8 +186,12 @@ void ScenarioSteps::Run(const Json& step) {
       g->SetActive(it.value().get<bool>());
     }
   } else if (step.contains("expect")) {
-    OnlyKeys(step, {"expect"});
-    Expect(step["expect"]);
+    OnlyKeys(step, {"expect", "tolerance"});
+    const double tolerance = step.contains("tolerance") ? NumberIn(step["tolerance"], "tolerance", 0.0, 1e9) : 1e-4;
+    Expect(step["expect"], tolerance);
+  } else if (step.contains("axis")) {
+    OnlyKeys(step, {"axis"});
+    Axis(step["axis"]);
   } else {
     throw BadScenario("unknown step \"" + kind + "\"");
   }
@@ -433,6 +438,12 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
     if (!im) throw BadScenario("\"" + key.substr(5) + "\" has no Image");
     return im->fillAmount;
   }
+  if (starts("position.") || starts("rotation.")) {
+    GameObject* g = ObjectOrRef(key.substr(9));
+    if (!g) return Json();
+    const Vec3 v = starts("position.") ? g->transform().position() : g->transform().eulerAngles();
+    return Json::array({v.x, v.y, v.z});
+  }
   if (key == "time_scale") return rt_.time().timeScale;
   if (key == "target_frame_rate") return rt_.Get<Device>().targetFrameRate();
   if (key == "vsync_count") return rt_.Get<Device>().vSyncCount();
@@ -447,11 +458,20 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
   return Flatten(f->write(*c));
 }
 
-void ScenarioSteps::Expect(const Json& values) {
+void ScenarioSteps::Axis(const Json& values) {
+  if (!values.is_object()) throw BadScenario("axis expects {\"Vertical\": 1}");
+  Input& in = rt_.Get<Input>();
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    const double v = NumberIn(it.value(), "axis " + it.key(), -1e6, 1e6);
+    if (!in.HoldAxis(it.key(), static_cast<float>(v))) throw BadScenario("unknown axis \"" + it.key() + "\"");
+  }
+}
+
+void ScenarioSteps::Expect(const Json& values, double tolerance) {
   if (!values.is_object()) throw BadScenario("expect takes {key: value}");
   for (auto it = values.begin(); it != values.end(); ++it) {
     const Json actual = ReadValue(it.key());
-    if (!Matches(it.value(), actual)) {
+    if (!Matches(it.value(), actual, tolerance)) {
       ++failures_;
       trace_.Write({{"type", "expect_failed"}, {"key", it.key()}, {"expected", it.value()}, {"actual", actual}});
     }

@@ -36,7 +36,8 @@ class ScenarioSteps {
   void Spawn(const Json& step);
   void Load(const std::string& path);
   void Dump(const std::string& what);
-  void Expect(const Json& values);
+  void Expect(const Json& values, double tolerance);
+  void Axis(const Json& values);
 
   GameObject* Object(const std::string& path) const;
   Component* ComponentOf(const std::string& target, const TypeInfo** type) const;

@@ -120,6 +120,14 @@ make_sfx() {
   sox "${parts[@]}" "$AUDIO/sfx/music.wav" norm -6
 }
 
+# The helicopter package's engine (two pitches of one rotor beat) and rotary-gun loops.
+make_heli() {
+  mkdir -p "$AUDIO/sfx"
+  synth heli_mid    synth 1.0 brownnoise tremolo 18 90 lowpass 700 norm -6
+  synth heli_high   synth 1.0 brownnoise tremolo 26 90 lowpass 1100 norm -5
+  synth minigun     synth 1.0 pinknoise tremolo 40 80 lowpass 2500 norm -5
+}
+
 make_video() {
   mkdir -p "$VIDEO"
   local hints=("Drag anywhere to aim the drone camera" "Tap FIRE to shoot the enemy soldiers" "Switch to bombs and rockets for vehicles")
@@ -139,13 +147,14 @@ make_video() {
 }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(vo sfx video)
+[ ${#targets[@]} -gt 0 ] || targets=(vo sfx video heli)
 for t in "${targets[@]}"; do
   case "$t" in
     vo) make_vo ;;
     sfx) make_sfx ;;
     video) make_video ;;
-    *) echo "make_media: unknown target $t (vo, sfx, video)" >&2; exit 2 ;;
+    heli) make_heli ;;
+    *) echo "make_media: unknown target $t (vo, sfx, video, heli)" >&2; exit 2 ;;
   esac
 done
 echo "make_media: done (${targets[*]})"

@@ -40,7 +40,7 @@ SCENE_VARS = {
     "GamePlayScene3": {"mode": 2},
     "FreeMode1": {"mode": 3, "map": 0},
     "FreeMode2": {"mode": 3, "map": 1},
-    "HeliDemo": {},
+    "ZidoziVO": {},
 }
 ORDER = list(SCENE_VARS)
 

@@ -294,7 +294,33 @@ bool Input::GetButtonUp(std::string_view name) const {
   return went && !now;
 }
 
+namespace {
+bool IsAxisName(std::string_view n) {
+  return n == "Horizontal" || n == "Vertical" || n == "Mouse X" || n == "Mouse Y" || n == "Mouse ScrollWheel";
+}
+}  // namespace
+
+bool Input::HoldAxis(std::string_view name, float value) {
+  if (!IsAxisName(name) || !std::isfinite(value)) {
+    rt_.log().Warning("Input: cannot hold axis \"" + std::string(name) + "\" at " + std::to_string(value));
+    return false;
+  }
+  auto it = heldAxes_.find(name);
+  if (it == heldAxes_.end())
+    heldAxes_.emplace(std::string(name), value);
+  else
+    it->second = value;
+  return true;
+}
+
+void Input::ReleaseAxis(std::string_view name) {
+  auto it = heldAxes_.find(name);
+  if (it != heldAxes_.end()) heldAxes_.erase(it);
+}
+
 float Input::GetAxis(std::string_view name) const {
+  if (!heldAxes_.empty())
+    if (auto it = heldAxes_.find(name); it != heldAxes_.end()) return it->second;
   auto held = [&](KeyCode a, KeyCode b) { return held_[Index(a)] || held_[Index(b)] ? 1.0f : 0.0f; };
   if (name == "Horizontal") return held(KeyCode::D, KeyCode::RightArrow) - held(KeyCode::A, KeyCode::LeftArrow);
   if (name == "Vertical") return held(KeyCode::W, KeyCode::UpArrow) - held(KeyCode::S, KeyCode::DownArrow);

@@ -18,7 +18,7 @@
 // Axes, all immediate (no smoothing): "Horizontal" = right (D or RightArrow) minus left (A or
 // LeftArrow), "Vertical" = up (W or UpArrow) minus down (S or DownArrow), each -1, 0 or 1;
 // "Mouse X", "Mouse Y" = the mouse's movement this frame in pixels x 0.1; "Mouse ScrollWheel"
-// = the scroll this frame in notches x 0.1. An unknown button or axis reads false or 0 and
+// = the scroll this frame in notches x 0.1. A held axis (HoldAxis) reads its held value. An unknown button or axis reads false or 0 and
 // writes one error line per name.
 //
 // Back button: the phone's back button is Escape here (the desktop app maps SDL's AC_BACK key
@@ -68,6 +68,13 @@ class Input {
   void PushMouseDelta(float dx, float dy);
   // Scroll wheel notches; positive away from the user ("up").
   void PushScroll(float dy);
+  // Holds a named axis at `value` from now until it is held at another value or released
+  // (a gamepad stick, the scenario runner's `axis` step). A held axis reads its value instead
+  // of the keys or the mouse. Returns false, with a warning, for an unknown axis name or a
+  // value that is not finite.
+  bool HoldAxis(std::string_view name, float value);
+  void ReleaseAxis(std::string_view name);
+  bool IsAxisHeld(std::string_view name) const { return heldAxes_.find(name) != heldAxes_.end(); }
 
   // --- keys ---
   bool GetKey(KeyCode key) const { return held_[Index(key)]; }
@@ -165,6 +172,7 @@ class Input {
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;
   mutable std::set<std::string, std::less<>> reported_;
+  std::map<std::string, float, std::less<>> heldAxes_;
 };
 
 }  // namespace dovra

@@ -15,6 +15,7 @@ constexpr std::array<const char*, kKeyCodeCount> kNames = {
     "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "LeftBracket", "RightBracket",
     "Mouse0", "Mouse1", "Mouse2",
 };
 
@@ -36,6 +37,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   }
   if (name == "Enter") return KeyCode::Return;
   if (name == "Esc") return KeyCode::Escape;
+  if (name == "[") return KeyCode::LeftBracket;
+  if (name == "]") return KeyCode::RightBracket;
   return std::nullopt;
 }
 

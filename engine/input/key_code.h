@@ -16,6 +16,7 @@ enum class KeyCode : int {
   UpArrow, DownArrow, LeftArrow, RightArrow,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  LeftBracket, RightBracket,  // "[" and "]"
   Mouse0, Mouse1, Mouse2,  // left, right, middle mouse button
   Count
 };
@@ -25,7 +26,7 @@ inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 // The canonical name ("E", "Space", "LeftArrow", "Alpha1", "Mouse0"); "None" for None.
 const char* KeyCodeName(KeyCode key);
 // The canonical names, plus a few spellings front ends and scenarios use: lower-case letters
-// ("e"), digits ("1" for Alpha1), "Enter" and "Esc". Empty for an unknown name.
+// ("e"), digits ("1" for Alpha1), "Enter", "Esc", "[" and "]". Empty for an unknown name.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 template <class E>

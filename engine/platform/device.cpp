@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/render/quality_levels.h"
 #include "engine/runtime/runtime.h"
 
 namespace dovra {
@@ -34,7 +35,9 @@ Json PermissionRecord(const char* call, const std::string& name) {
 
 }  // namespace
 
-Device::Device(Runtime& rt) : rt_(rt) {}
+Device::Device(Runtime& rt) : rt_(rt), qualityLevel_(kDefaultQualityLevel) {
+  for (const QualityLevel& q : QualityLevels()) qualityNames_.push_back(q.name);
+}
 
 void Device::SetOnline(bool online) {
   reachability_ = online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;

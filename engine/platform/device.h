@@ -61,7 +61,7 @@ class Device {
   int vSyncCount() const { return vSyncCount_; }
   void SetVSyncCount(int count);
 
-  // --- quality levels ---
+  // --- quality levels (engine/render/quality_levels.h: what each one changes) ---
   const std::vector<std::string>& qualityNames() const { return qualityNames_; }
   int qualityLevel() const { return qualityLevel_; }
   // An index outside the list is clamped to it. `applyExpensiveChanges` is kept for the
@@ -112,8 +112,8 @@ class Device {
   NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
-  std::vector<std::string> qualityNames_{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
-  int qualityLevel_ = 3;
+  std::vector<std::string> qualityNames_;  // of QualityLevels() (engine/render/quality_levels.h)
+  int qualityLevel_ = 0;
   bool qualityExpensive_ = true;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;

@@ -1,6 +1,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/runtime.h"
 #include "game/device/device_capability_manager.h"
+#include "game/device/device_topics.h"
 #include "game/game_types.h"
 
 namespace dovra {
@@ -10,6 +11,7 @@ void RegisterDeviceTypes(TypeRegistry& reg) {
   reg.Add<DeviceCapabilityManager>("DeviceCapabilityManager")
       .Static("Tier", &DeviceCapabilityManager::Statics::Tier)
       .Static("RamMb", &DeviceCapabilityManager::Statics::RamMb);
+  RegisterDiagnosticsTypes(reg);
 }
 
 }  // namespace dovra

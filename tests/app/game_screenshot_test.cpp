@@ -124,6 +124,25 @@ TEST_F(GameScreenshot, AScriptedTapOnAPanelButtonRunsItsAction) {
   EXPECT_FALSE(Near(p->At(640, 720 - 70), Vec4(1, 0.85f, 0.1f, 1))) << "the button hid the banner";
 }
 
+TEST_F(GameScreenshot, TheHelicopterDemoShowsItsHelicopterFrameTimeBoxAndFrameRate) {
+  const auto p = Run("--scene ZidoziVO --show-fps", 2.0);
+  ASSERT_TRUE(p);
+  auto count = [&](int x0, int y0, int x1, int y1, auto&& pred) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pred(p->At(x, y)) ? 1 : 0;
+    return n;
+  };
+  // The player's olive helicopter on the grey helipad, seen from the chase camera behind it.
+  EXPECT_GT(count(590, 330, 690, 430, [](Vec4 c) { return c.y > c.z + 0.05f && c.x < 0.5f && c.y < 0.5f; }), 2000)
+      << "the helicopter's hull";
+  EXPECT_GT(count(330, 450, 950, 530, [](Vec4 c) { return std::abs(c.x - c.z) < 0.05f && c.x > 0.2f && c.x < 0.4f; }), 5000)
+      << "the helipad";
+  // The frame-time box and its quality buttons at the top left, the frame rate at the top right.
+  EXPECT_GT(count(152, 34, 348, 198, [](Vec4 c) { return c.x < 0.35f && c.z < 0.4f; }), 15000) << "quality buttons";
+  EXPECT_GT(count(1100, 8, 1270, 40, [](Vec4 c) { return c.x > 0.8f && c.y > 0.8f && c.z < 0.6f; }), 30) << "FPS text";
+}
+
 // What the interface should look like at a point, from the engine's own list of what it paints:
 // plain images blended in paint order; unknown (empty) while a text, slider, picture, video
 // surface or a fill other than horizontal lies on top.

@@ -14,7 +14,7 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* err = n
 
 TEST(Options, ReadsEveryFlag) {
   const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
-                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--tap", "10,20,1.5", "--fps", "30"});
+                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--show-fps", "--tap", "10,20,1.5", "--fps", "30"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "FreeMode1");
   EXPECT_EQ(o->mode, 2);
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o->height, 600);
   EXPECT_FALSE(o->headless);
   EXPECT_TRUE(o->overlay);
+  EXPECT_TRUE(o->showFps);
   const auto headless = Parse({"--headless", "--seconds", "2"});
   ASSERT_TRUE(headless);
   EXPECT_TRUE(headless->headless);
@@ -47,7 +48,7 @@ TEST(Options, HelpAsksForTheUsageWhichNamesEveryFlag) {
   EXPECT_FALSE(Parse({})->help);
   const std::string usage = Usage();
   for (const char* flag : {"--scene", "--load", "--mode", "--level", "--screenshot", "--after", "--tap", "--seconds", "--fps",
-                           "--overlay", "--size", "--headless", "--prefs", "--services", "--help"})
+                           "--overlay", "--show-fps", "--size", "--headless", "--prefs", "--services", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -108,6 +108,10 @@ TEST(ScenarioRunner, BadScenariosExitTwoNamingTheStep) {
       {R"({"boot_services": false, "steps": [{"utc": "2026-12-23T10:00:00+99999999999:00"}]})", "time zone"},
       {R"({"boot_services": false, "steps": [{"load": "scenes/fixture.json"},
           {"call": "Image.nope", "arg": 1}]})", "step 2"},
+      {R"({"boot_services": false, "steps": [{"axis": {"Throttle": 1}}]})", "Throttle"},
+      {R"({"boot_services": false, "steps": [{"axis": {"Vertical": "up"}}]})", "Vertical"},
+      {R"({"boot_services": false, "steps": [{"expect": {"time_scale": 1}, "tolerance": -1}]})", "tolerance"},
+      {R"({"boot_services": false, "steps": [{"active": {"Nowhere": false}}]})", "Nowhere"},
   };
   for (auto& [text, mention] : cases) {
     std::vector<Json> trace;
