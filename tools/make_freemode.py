@@ -87,6 +87,8 @@ def validate(table):
         waves = m.get("waves")
         if not isinstance(waves, list) or len(waves) < MIN_WAVES:
             fail(f"{where}: needs at least {MIN_WAVES} waves")
+        if not isinstance(m.get("drone_health"), int) or m["drone_health"] < 1:
+            fail(f"{where}: \"drone_health\" must be a whole number >= 1")
         if not isinstance(m.get("roads"), list) or not m["roads"]:
             fail(f"{where}: \"roads\" must list the road headings (degrees)")
         previous = 0
@@ -261,7 +263,9 @@ def build_manager(n, m):
     return {
         "name": "FreeModeEnemyManager",
         "components": [{"type": "FreeModeEnemyManager", "fields": fields}],
-        "children": [{"template": ml.DRONE_TEMPLATE, "name": "PlayerDrone", "position": [0, height, 0]}]
+        # Free mode keeps the drone's own maximum health: the map sets it as the level modes' default.
+        "children": [{"template": ml.DRONE_TEMPLATE, "name": "PlayerDrone", "position": [0, height, 0],
+                      "set": {"PlayerHealth.maxHealth": m["drone_health"]}}]
         + roots + [build_friendlies(m)],
     }
 
@@ -269,10 +273,11 @@ def build_manager(n, m):
 # ---------------------------------------------------------------------------------------------
 # Maps
 
-def ground_cell_clear(x, z, m, margin):
-    """True when (x, z) is off every road and away from the enemies' approach corridors."""
+def ground_cell_clear(x, z, m, margin, near=26.0):
+    """True when (x, z) is off every road, away from the enemies' approach corridors and at least
+    `near` from the drone's hover point (tall props there would hide the battlefield)."""
     r = math.hypot(x, z)
-    if r < 26.0:
+    if r < near:
         return False
     a = math.degrees(math.atan2(x, z)) % 360.0
     for road in m["roads"]:
@@ -338,7 +343,7 @@ def build_environment(m):
         placed = 0
         while placed < m["buildings"]:
             x, z = rng.uniform(-160, 160), rng.uniform(-160, 160)
-            if not ground_cell_clear(x, z, m, 14.0):
+            if not ground_cell_clear(x, z, m, 14.0, near=45.0):
                 continue
             r, h = rng.uniform(5, 9), rng.uniform(6, 12)
             props.append(box(f"StorageTank{placed + 1}", [x, h / 2 - 0.5, z], [2 * r, h, 2 * r], rng.choice(m["tank_colors"]),
@@ -349,7 +354,7 @@ def build_environment(m):
         for c in range(m["chimneys"]):
             while True:
                 x, z = rng.uniform(-120, 120), rng.uniform(-120, 120)
-                if ground_cell_clear(x, z, m, 10.0):
+                if ground_cell_clear(x, z, m, 10.0, near=60.0):
                     break
             h = rng.uniform(22, 34)
             props.append(box(f"Chimney{c + 1}", [x, h / 2 - 0.5, z], [2.2, h, 2.2], [0.7, 0.25, 0.2, 1], mesh="Cylinder"))
@@ -357,7 +362,7 @@ def build_environment(m):
         for p in range(m["pipes"]):
             while True:
                 x, z = rng.uniform(-150, 150), rng.uniform(-150, 150)
-                if ground_cell_clear(x, z, m, 16.0):
+                if ground_cell_clear(x, z, m, 16.0, near=55.0):
                     break
             props.append(box(f"PipeRack{p + 1}", [x, 2.5, z], [1.2, 1.2, rng.uniform(25, 45)], [0.6, 0.6, 0.62, 1],
                              rotation=rng.uniform(0, 180)))
