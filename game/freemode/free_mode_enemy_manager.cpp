@@ -68,20 +68,15 @@ void FreeModeEnemyManager::StartLevel() {
 }
 
 Co FreeModeEnemyManager::ReleaseWave(int32_t index, uint64_t generation) {
-  const EnemyWave* wave = CurrentWave();
-  if (!wave) co_return;
-  const float interval = index >= 0 && static_cast<size_t>(index) < EnemySpwanTime.size()
-                             ? EnemySpwanTime[static_cast<size_t>(index)]
-                             : 0.0f;
-  const size_t count = wave->Enemies.size();
-  for (size_t i = 0; i < count; ++i) {
+  if (index < 0 || static_cast<size_t>(index) >= enemyWaves.size()) co_return;
+  const float interval = static_cast<size_t>(index) < EnemySpwanTime.size() ? EnemySpwanTime[static_cast<size_t>(index)] : 0.0f;
+  for (size_t i = 0; i < enemyWaves[static_cast<size_t>(index)].Enemies.size(); ++i) {
     if (generation != releaseGeneration_ || IsCompleted) co_return;
-    wave = CurrentWave();  // the list stays, but look it up again after every wait
-    if (!wave) co_return;
-    AIShooter* unit = wave->Enemies[i].get();
-    Spline* path = i < wave->Splines.size() ? wave->Splines[i].get() : nullptr;
+    const EnemyWave& wave = enemyWaves[static_cast<size_t>(index)];
+    AIShooter* unit = wave.Enemies[i].get();
+    Spline* path = i < wave.Splines.size() ? wave.Splines[i].get() : nullptr;
     if (!unit || !path) continue;
-    unit->target = wave->Target;
+    unit->target = wave.Target;
     unit->spline = path;
     unit->gameObject().SetActive(true);
     unit->Active();
