@@ -58,6 +58,12 @@ void FreeModeEnemyManager::RefreshKillText() {
 void FreeModeEnemyManager::StartLevel() {
   EnemyWave* wave = CurrentWave();
   if (!wave) return;
+  // A drone shot down after the previous wave was already won (a bullet still in flight) cannot
+  // fly this one: the wave fails at once, so the player gets the failed panel and its Retry.
+  if (DronePlayer.raw() && !IsLiveTarget(DronePlayer.get())) {
+    LevelEnd();
+    return;
+  }
   if (!IsRotationAlreadySet) {
     IsRotationAlreadySet = true;
     if (DronePlayer && wave->TargetPosition)

@@ -42,6 +42,7 @@ class FreeModeEnemyManager : public Component {
   bool IsCompleted = false;           // the current wave has ended
 
   // A wave's play starts: the first time, turn the drone to the aim point; release the units.
+  // With the drone already down (destroyed, inactive or at 0 health) the wave fails instead.
   void StartLevel();
   // The next wave (`NextLevel`, the controller's CurWave) replaces the current one.
   void NewWaveStart(int NextLevel);

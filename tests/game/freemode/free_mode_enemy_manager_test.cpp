@@ -77,6 +77,23 @@ TEST(FreeModeEnemyManager, TheDroneDyingAfterTheWaveWasWonChangesNothing) {
   EXPECT_EQ(s.endEvents, 1);
 }
 
+TEST(FreeModeEnemyManager, AWaveCannotStartWithoutALivingDroneAndFailsInstead) {
+  WaveTestScene s;
+  s.AddController(2);
+  s.AddWaves({{.soldiers = 2, .kills = 1}, {.soldiers = 2, .kills = 2}});
+  RunFor(s.rt, 0.04);
+  s.wm->StartLevel();
+  s.wm->EnemyKilled();           // the wave is won ...
+  s.rt.Destroy(s.drone);         // ... and a late bullet brings the drone down
+  RunFor(s.rt, 0.04);
+  FreeModeManager::statics(s.rt).CurWave = 1;
+  s.wm->NewWaveStart(1);
+  s.wm->StartLevel();
+  EXPECT_TRUE(s.wm->IsCompleted);
+  EXPECT_TRUE(s.fm->IsLevelFailed);
+  EXPECT_FALSE(s.units[1][0]->gameObject().activeSelf());
+}
+
 TEST(FreeModeEnemyManager, TheDroneDyingFailsTheWaveOnceAndStopsItsUnitsForGood) {
   WaveTestScene s;
   s.AddController(2);
