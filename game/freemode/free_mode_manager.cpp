@@ -150,6 +150,9 @@ Co FreeModeManager::ShowText() {
   if (IsWating) co_await WaitForSeconds(kDroneShowSeconds);
 
   WriteText = message[static_cast<size_t>(wave)];
+  // The next wave's clip is also scheduled 0.1 s after the wave begins, but the briefing starts
+  // at once: without this it would play (and be typed to) the previous wave's voice-over.
+  SetSound();
   SetText(ObjectiveTxt, "");
   if (VocalSound && rt().prefs().GetInt(prefs::kSoundSave, 0) == 0) VocalSound->Play();
 
