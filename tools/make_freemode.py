@@ -313,8 +313,11 @@ def build_environment(m):
         river = m["river"]
         children.append({"name": "River", "tag": "Water", "position": [0, -0.4, river["z"]], "scale": [420, 0.1, river["width"]],
                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.15, 0.35, 0.6, 1]}}]})
-        children.append(box("Bridge", [river["bridge_x"], -0.2, river["z"]], [12.0, 0.6, river["width"] + 6.0],
-                            [0.45, 0.4, 0.35, 1]))
+        # The bridge carries the road that crosses the river, along that road.
+        heading = float(m["roads"][river["bridge_road"]])
+        along = (river["width"] + 6.0) / max(abs(math.cos(math.radians(heading))), 0.2)
+        x = river["z"] * math.tan(math.radians(heading))
+        children.append(box("Bridge", [x, -0.2, river["z"]], [12.0, 0.6, along], [0.45, 0.4, 0.35, 1], rotation=heading))
         children.append(box("ChurchTower", [-38.0, 11.0, 44.0], [6.0, 24.0, 6.0], [0.8, 0.78, 0.7, 1]))
         children.append(box("ChurchSpire", [-38.0, 26.0, 44.0], [4.0, 8.0, 4.0], [0.35, 0.2, 0.18, 1], mesh="Sphere"))
         placed = 0
