@@ -311,6 +311,8 @@ void FreeModeManager::ResetValue() {
   SetActive(CompletedPanel, false);
   // The fade has done its work once the next wave is set up; left on it would cover the map.
   SetActive(FadeScreen, false);
+  // The next briefing offers its tap-to-continue once it has been typed, as the first one does.
+  SetActive(TopToContinue, false);
   if (controllerUI) controllerUI->IsGunFire = false;
 }
 
