@@ -215,7 +215,8 @@ void ScenarioSteps::Call(const Json& call, const Json& arg) {
   } catch (const LoadError& e) {
     throw BadScenario(e.what());
   }
-  op->call(*c, arg);
+  if (std::optional<Json> result = op->call(*c, arg))
+    trace_.Write({{"type", "result"}, {"call", name}, {"value", *result}});
 }
 
 void ScenarioSteps::Click(const std::string& path) {

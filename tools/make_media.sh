@@ -3,6 +3,9 @@
 #   content/audio/vo/mode{m}/level{NN}.wav   objective voice-over of every level (espeak-ng),
 #                                            spoken from content/levels/objectives.json
 #   content/audio/vo/spoken.json             the objective texts the clips speak
+#   content/audio/vo/freemode{n}/wave{NN}.wav  objective voice-over of every free-mode wave,
+#                                            spoken from content/levels/freemode_objectives.json
+#   content/audio/vo/spoken_freemode.json    the free-mode objective texts the clips speak
 #   content/audio/sfx/*.wav                  interface and game sound cues and the music (sox)
 #   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0 (ffmpeg),
 #   content/video/tutorial_level{NN}.mp4.json   with the sidecar {"length", "width", "height"}
@@ -12,7 +15,7 @@
 # espeak-ng and x264 are deterministic), so the committed files only change with their inputs.
 # Needs espeak-ng, sox, ffmpeg, ffprobe and python3. tools/setup.sh does not run it.
 #
-# Usage: tools/make_media.sh [vo|sfx|video ...]   (no argument: everything)
+# Usage: tools/make_media.sh [vo|freevo|sfx|video|heli ...]   (no argument: everything)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -56,6 +59,28 @@ EOF
   done
   # The texts the clips speak, so that a test can tell when the objectives changed without them.
   cp "$ROOT/content/levels/objectives.json" "$AUDIO/vo/spoken.json"
+}
+
+make_freevo() {
+  local tmp
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' RETURN
+  for n in 1 2; do
+    rm -rf "$AUDIO/vo/freemode$n"
+    mkdir -p "$AUDIO/vo/freemode$n"
+    python3 - "$ROOT/content/levels/freemode_objectives.json" "freemode$n" >"$tmp/texts" <<'EOF'
+import json, sys
+for text in json.load(open(sys.argv[1]))[sys.argv[2]]:
+    print(text)
+EOF
+    local w=0
+    while IFS= read -r text; do
+      w=$((w + 1))
+      espeak-ng -v en-us -s 165 -w "$tmp/raw.wav" "$text"
+      normalise_vo "$tmp/raw.wav" "$AUDIO/vo/freemode$n/wave$(printf '%02d' "$w").wav"
+    done <"$tmp/texts"
+  done
+  cp "$ROOT/content/levels/freemode_objectives.json" "$AUDIO/vo/spoken_freemode.json"
 }
 
 # sox synthesis into $1 (name without folder) from the remaining arguments.
@@ -147,14 +172,15 @@ make_video() {
 }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(vo sfx video heli)
+[ ${#targets[@]} -gt 0 ] || targets=(vo freevo sfx video heli)
 for t in "${targets[@]}"; do
   case "$t" in
     vo) make_vo ;;
+    freevo) make_freevo ;;
     sfx) make_sfx ;;
     video) make_video ;;
     heli) make_heli ;;
-    *) echo "make_media: unknown target $t (vo, sfx, video, heli)" >&2; exit 2 ;;
+    *) echo "make_media: unknown target $t (vo, freevo, sfx, video, heli)" >&2; exit 2 ;;
   esac
 done
 echo "make_media: done (${targets[*]})"

@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -33,10 +34,13 @@ struct FieldInfo {
   std::function<Json(const Component&)> write;
 };
 
+// An operation by name. `call` returns the operation's result for the ones that return a value
+// (a number, text, record, or a pointer to a record: null when empty); nothing for the others
+// and for those that return a timed sequence, which `call` starts on the component.
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const Json&)> call;  // the argument is checked before the call
+  std::function<std::optional<Json>(Component&, const Json&)> call;  // the argument is checked before the call
 };
 
 // A named message the type accepts (GameObject::SendMessage). `arg` is the type of the

@@ -63,9 +63,29 @@ constexpr ArgKind ArgKindOf() {
   else if constexpr (std::is_same_v<D, std::string>) return ArgKind::Text;
   else static_assert(sizeof(A) == 0, "operations take no argument or one int, float, bool or text");
 }
+// What an operation's return value becomes: a timed sequence starts on the component; a value
+// is written through its codec (a pointer to a record as the record, or null).
 template <class R>
-void HandleResult(Component& c, R&& r) {
-  if constexpr (std::is_same_v<std::remove_cvref_t<R>, Co>) c.StartCoroutine(std::move(r));
+std::optional<Json> HandleResult(Component& c, R&& r) {
+  using D = std::remove_cvref_t<R>;
+  if constexpr (std::is_same_v<D, Co>) {
+    c.StartCoroutine(std::move(r));
+    return std::nullopt;
+  } else if constexpr (std::is_pointer_v<D>) {
+    using P = std::remove_cv_t<std::remove_pointer_t<D>>;
+    return r ? Codec<P>::Write(*r) : Json();
+  } else {
+    return Codec<D>::Write(r);
+  }
+}
+template <class T, class R, class Call>
+std::optional<Json> Invoke(Component& c, Call&& call) {
+  if constexpr (std::is_void_v<R>) {
+    call(static_cast<T&>(c));
+    return std::nullopt;
+  } else {
+    return HandleResult(c, call(static_cast<T&>(c)));
+  }
 }
 }  // namespace detail
 
@@ -145,10 +165,15 @@ class TypeBuilder {
   TypeBuilder& Op(const char* name, R (C::*m)()) {
     static_assert(std::is_base_of_v<C, T>);
     Replace(info_.ops, OpInfo{name, ArgKind::None, [m](Component& c, const Json&) {
-                                if constexpr (std::is_void_v<R>)
-                                  (static_cast<T&>(c).*m)();
-                                else
-                                  detail::HandleResult(c, (static_cast<T&>(c).*m)());
+                                return detail::Invoke<T, R>(c, [m](T& t) -> R { return (t.*m)(); });
+                              }});
+    return *this;
+  }
+  template <class R, class C>
+  TypeBuilder& Op(const char* name, R (C::*m)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    Replace(info_.ops, OpInfo{name, ArgKind::None, [m](Component& c, const Json&) {
+                                return detail::Invoke<T, R>(c, [m](T& t) -> R { return (t.*m)(); });
                               }});
     return *this;
   }
@@ -158,10 +183,17 @@ class TypeBuilder {
     using D = std::remove_cvref_t<A>;
     Replace(info_.ops, OpInfo{name, detail::ArgKindOf<A>(), [m](Component& c, const Json& j) {
                                 D arg = j.get<D>();
-                                if constexpr (std::is_void_v<R>)
-                                  (static_cast<T&>(c).*m)(arg);
-                                else
-                                  detail::HandleResult(c, (static_cast<T&>(c).*m)(arg));
+                                return detail::Invoke<T, R>(c, [m, &arg](T& t) -> R { return (t.*m)(arg); });
+                              }});
+    return *this;
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Op(const char* name, R (C::*m)(A) const) {
+    static_assert(std::is_base_of_v<C, T>);
+    using D = std::remove_cvref_t<A>;
+    Replace(info_.ops, OpInfo{name, detail::ArgKindOf<A>(), [m](Component& c, const Json& j) {
+                                D arg = j.get<D>();
+                                return detail::Invoke<T, R>(c, [m, &arg](T& t) -> R { return (t.*m)(arg); });
                               }});
     return *this;
   }

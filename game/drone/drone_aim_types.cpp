@@ -10,6 +10,7 @@
 #include "game/drone/drone_camera_controller.h"
 #include "game/drone/drone_topics.h"
 #include "game/drone/player_health.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 
 namespace dovra {
@@ -92,6 +93,7 @@ void RegisterDroneAimTypes(TypeRegistry& reg) {
       .Field("MainCamera", &P::MainCamera)
       .Field("PlayAnything", &P::PlayAnything)
       .Field("GM", &P::GM)
+      .Field("FGM", &P::FGM)
       .Property("CurrentHealth", &P::CurrentHealth)
       .Op("DamageApply", &P::DamageApply)
       .Op("UpdateHealthUI", &P::UpdateHealthUI)

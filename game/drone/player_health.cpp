@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/freemode/free_mode_enemy_manager.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/levels_manager.h"
 
@@ -26,6 +28,7 @@ PlayerHealth::Statics& PlayerHealth::statics(Runtime& rt) { return rt.GetStatics
 
 void PlayerHealth::Start() {
   if (!GM) GM = GameManager::Instance(rt());
+  if (!FGM) FGM = FreeModeManager::Instance(rt());
   Schedule(&PlayerHealth::SetUp, kSetUpDelay);
 }
 
@@ -47,6 +50,15 @@ void PlayerHealth::SetUp() {
       gm->InitializeSharedHealth();
     } else {
       maxHealth = gm->PlayerHealthValue;
+    }
+  } else if (FreeModeManager* fm = FGM.get()) {
+    // Free mode keeps the drone's own maximum.
+    healthText = fm->HealthText;
+    MainCamera = fm->UICamera;
+    HealthImage = fm->HealthImage;
+    if (subscribedToFree_.get() != fm) {
+      fm->OnRefillHealthEvent.Subscribe(this, &PlayerHealth::RefillHealth);
+      subscribedToFree_ = fm;
     }
   }
   health = maxHealth;
@@ -87,8 +99,11 @@ void PlayerHealth::UpdateHealthUI() {
   shownNumber_ = ratio * 100.0f;
   if (Image* bar = healthBar.get()) bar->fillAmount = ratio;
   if (Text* t = healthText.get()) t->text = PercentText(static_cast<double>(ratio) * 100.0);
-  if (GameManager* gm = GM.get())
+  if (GameManager* gm = GM.get()) {
     if (Image* hud = gm->HealthBar.get()) hud->fillAmount = ratio;
+  } else if (FreeModeManager* fm = FGM.get()) {
+    if (Image* hud = fm->HealthBar.get()) hud->fillAmount = ratio;
+  }
 }
 
 void PlayerHealth::DamageApply(float damage) {
@@ -117,10 +132,17 @@ void PlayerHealth::DamageApply(float damage) {
 
   SmoothDisplayUpdate();
   if (health >= LowHealthThreshold) return;
-  if (gm) gm->PlayerHealthLow();
-  if (health > 0) return;
+  FreeModeManager* fm = gm ? nullptr : FGM.get();
   if (gm)
+    gm->PlayerHealthLow();
+  else if (fm)
+    fm->PlayerHealthLow();
+  if (health > 0) return;
+  if (gm) {
     if (Levels_Manager* lm = Levels_Manager::Instance(rt())) lm->LevelEnd();
+  } else if (fm) {
+    if (FreeModeEnemyManager* waves = FreeModeEnemyManager::Intance(rt())) waves->LevelEnd();
+  }
   if (BlastEfect) {
     rt().Instantiate(BlastEfect, transform().position(), Quat(1, 0, 0, 0));
     rt().Destroy(&gameObject(), DestoryTime);
@@ -145,13 +167,20 @@ void PlayerHealth::SmoothDisplayUpdate() {
         target, tweenDuration);
   }
   scaleTween.Restart();
-  GameManager* gm = GM.get();
-  if (!gm) return;
-  if (Image* hud = gm->HealthBar.get()) {
+  Image* hud = nullptr;
+  Text* countDown = nullptr;
+  if (GameManager* gm = GM.get()) {
+    hud = gm->HealthBar.get();
+    countDown = gm->WatchAdTextCountDown.get();
+  } else if (FreeModeManager* fm = FGM.get()) {
+    hud = fm->HealthBar.get();
+    countDown = fm->WatchAdTextCountDown.get();
+  }
+  if (hud) {
     hudBarTween_.Kill();
     hudBarTween_ = TweenFill(*hud, ratio, tweenDuration);
   }
-  if (Text* t = gm->WatchAdTextCountDown.get()) t->text = PercentText(static_cast<double>(target));
+  if (countDown) countDown->text = PercentText(static_cast<double>(target));
 }
 
 void PlayerHealth::RefillHealth(Component*, const EventArgs&) {
@@ -169,6 +198,8 @@ void PlayerHealth::LateUpdate() {
 
 void PlayerHealth::OnDestroy() {
   if (GameManager* gm = subscribedTo_.get()) gm->OnRefillHealthEvent.Unsubscribe(this, &PlayerHealth::RefillHealth);
+  if (FreeModeManager* fm = subscribedToFree_.get())
+    fm->OnRefillHealthEvent.Unsubscribe(this, &PlayerHealth::RefillHealth);
 }
 
 }  // namespace dovra

@@ -36,6 +36,7 @@
 namespace dovra {
 
 class Camera;
+class FreeModeManager;
 class GameManager;
 class Image;
 class RectTransform;
@@ -65,6 +66,7 @@ class PlayerHealth : public Component {
   TweenHandle scaleTween;          // the icon pulse, kept for reuse
   ActionList PlayAnything;         // run when the drone dies
   Ref<GameManager> GM;             // the level controller, when there is one
+  Ref<FreeModeManager> FGM;        // the free-mode controller, when there is one
 
   int32_t CurrentHealth() const { return health; }
 
@@ -100,6 +102,7 @@ class PlayerHealth : public Component {
   TweenHandle hudBarTween_;
   float shownNumber_ = 100.0f;  // the percentage the number animation is showing
   Ref<GameManager> subscribedTo_;
+  Ref<FreeModeManager> subscribedToFree_;
 };
 
 }  // namespace dovra

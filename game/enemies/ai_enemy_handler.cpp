@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tweens.h"
 #include "game/enemies/ai_shooter.h"
+#include "game/freemode/free_mode_enemy_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/pref_keys.h"
 #include "game/menu/sound_manager.h"
@@ -32,6 +33,7 @@ void AI_EnemyHandler::IsDead() {
   DropFromTargets();
   if (Indicator) Indicator->SetActive(false);
   if (Levels_Manager* lm = Levels_Manager::Instance(rt())) lm->EnemyKilled();
+  if (FreeModeEnemyManager* waves = FreeModeEnemyManager::Intance(rt())) waves->EnemyKilled();
   PlayAnything.Invoke();
 }
 

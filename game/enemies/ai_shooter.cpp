@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "game/drone/player_health.h"
 #include "game/enemies/ai_enemy_handler.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/pref_keys.h"
 #include "game/weapons/pooled_spawn.h"
@@ -24,9 +25,13 @@ bool IsLiveTarget(const GameObject* obj) {
 
 void AIShooter::Start() {
   GM = GameManager::Instance(rt());
+  FGM = FreeModeManager::Instance(rt());
   if (GameManager* gm = GM.get()) {
     gm->OnEndGameEvent.Subscribe(this, &AIShooter::OnEndGameEvent);
     if (IsReadyFire) gm->OnStartGameEvent.Subscribe(this, &AIShooter::GameStart);
+  } else if (FreeModeManager* fm = FGM.get()) {
+    fm->OnEndGameEvent.Subscribe(this, &AIShooter::OnEndGameEvent);
+    if (IsReadyFire) fm->OnStartGameEvent.Subscribe(this, &AIShooter::GameStart);
   }
   if (IsTargetSwitch) PlayerHealth::statics(rt()).PlayerDieEvent.Subscribe(this, &AIShooter::SwitchTarget);
 }

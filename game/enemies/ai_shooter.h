@@ -27,6 +27,7 @@ namespace dovra {
 
 class AI_EnemyHandler;
 class AudioSource;
+class FreeModeManager;
 class GameManager;
 class ParticleSystem;
 class Spline;
@@ -55,6 +56,7 @@ class AIShooter : public Component {
   float distance = 0.0f;            // world units walked along the path
   float splineLength = 0.0f;        // world units
   Ref<GameManager> GM;              // the level controller, when there is one
+  Ref<FreeModeManager> FGM;         // the free-mode controller, when there is one
   float t = 0.0f;                   // position on the path, 0..1
 
   static constexpr float kTurnSeconds = 0.5f;  // the turn to the target at the end of the path

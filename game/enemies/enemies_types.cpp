@@ -6,6 +6,7 @@ namespace dovra {
 
 void RegisterEnemyTypes(TypeRegistry& reg) {
   RegisterEnemyActorTypes(reg);
+  RegisterFriendlyTypes(reg);
 }
 
 }  // namespace dovra

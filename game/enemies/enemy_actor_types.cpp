@@ -6,6 +6,7 @@
 #include "game/enemies/ai_shooter.h"
 #include "game/enemies/enemies_topics.h"
 #include "game/enemies/part_explosion.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 
 namespace dovra {
@@ -49,6 +50,7 @@ void RegisterEnemyActorTypes(TypeRegistry& reg) {
       .Field("distance", &AIShooter::distance)
       .Field("splineLength", &AIShooter::splineLength)
       .Field("GM", &AIShooter::GM)
+      .Field("FGM", &AIShooter::FGM)
       .Field("t", &AIShooter::t)
       .Op("Active", &AIShooter::Active)
       .Op("Dead", &AIShooter::Dead)

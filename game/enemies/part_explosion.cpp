@@ -1,6 +1,7 @@
 #include "game/enemies/part_explosion.h"
 
 #include "engine/runtime/runtime.h"
+#include "game/freemode/free_mode_enemy_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/weapons/pooled_spawn.h"
 
@@ -16,6 +17,8 @@ void Part_Explosion::Start() {
 void Part_Explosion::Delay() {
   TemplateRef tmpl;
   if (Levels_Manager* lm = Levels_Manager::Instance(rt())) tmpl = lm->PartExplosionTemplate;
+  if (!tmpl)
+    if (FreeModeEnemyManager* waves = FreeModeEnemyManager::Intance(rt())) tmpl = waves->PartExplosionTemplate;
   if (!tmpl)
     rt().log().Warning("Part explosion template not found");
   else

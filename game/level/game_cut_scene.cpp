@@ -1,6 +1,7 @@
 #include "game/level/game_cut_scene.h"
 
 #include "engine/runtime/runtime.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/pref_keys.h"
 
@@ -14,6 +15,7 @@ void SetActive(const Ref<GameObject>& obj, bool active) {
 
 void SetHud(Runtime& rt, bool active) {
   if (GameManager* gm = GameManager::Instance(rt)) SetActive(gm->HUD_Canvas, active);
+  if (FreeModeManager* fm = FreeModeManager::Instance(rt)) SetActive(fm->HUD_Canvas, active);
 }
 
 }  // namespace

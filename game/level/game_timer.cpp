@@ -5,6 +5,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/text/format.h"
 #include "engine/ui/text.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 
 namespace dovra {
@@ -19,11 +20,20 @@ std::string GameTimer::FormatTime(float value) {
 void GameTimer::Start() {
   GameManager* gm = GameManager::Instance(rt());
   GM = gm;
-  if (!gm) return;
-  if (gm->TimeBar) gm->TimeBar->SetActive(true);
-  timerText = gm->TimeText;
-  gm->OnStartGameEvent.Subscribe(this, &GameTimer::StartMoving);
-  gm->OnEndGameEvent.Subscribe(this, &GameTimer::StopMoving);
+  if (gm) {
+    if (gm->TimeBar) gm->TimeBar->SetActive(true);
+    timerText = gm->TimeText;
+    gm->OnStartGameEvent.Subscribe(this, &GameTimer::StartMoving);
+    gm->OnEndGameEvent.Subscribe(this, &GameTimer::StopMoving);
+    return;
+  }
+  FreeModeManager* fm = FreeModeManager::Instance(rt());
+  FGM = fm;
+  if (!fm) return;
+  if (fm->TimeBar) fm->TimeBar->SetActive(true);
+  timerText = fm->TimeText;
+  fm->OnStartGameEvent.Subscribe(this, &GameTimer::StartMoving);
+  fm->OnEndGameEvent.Subscribe(this, &GameTimer::StopMoving);
 }
 
 void GameTimer::OnDisable() { counting_ = false; }
@@ -49,7 +59,10 @@ Co GameTimer::Countdown() {
   // Not counting any more before the controller is told: its end notification reaches
   // StopMoving while this sequence is still running.
   counting_ = false;
-  if (GameManager* gm = GM.get()) gm->LevelCompleted(false);
+  if (GameManager* gm = GM.get())
+    gm->LevelCompleted(false);
+  else if (FreeModeManager* fm = FGM.get())
+    fm->LevelCompleted(false);
   ShowTime();
 }
 

@@ -18,6 +18,7 @@
 namespace dovra {
 
 class Text;
+class FreeModeManager;
 class GameManager;
 
 class GameTimer : public Component {
@@ -25,6 +26,7 @@ class GameTimer : public Component {
   float seconds = 180.0f;  // remaining time, seconds (real time)
   Ref<Text> timerText;     // the controller's TimeText
   Ref<GameManager> GM;     // the level controller, when present
+  Ref<FreeModeManager> FGM;  // the free-mode controller, when there is no level controller
 
   // "mm:ss" of a remaining time: minutes = floor(s / 60), seconds = floor(s mod 60); a time
   // at or below zero shows "00:00".

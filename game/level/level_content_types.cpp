@@ -2,6 +2,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/delay_level.h"
 #include "game/level/game_cut_scene.h"
 #include "game/level/game_manager.h"
@@ -45,6 +46,7 @@ void RegisterLevelContentTypes(TypeRegistry& reg) {
       .Field("seconds", &GameTimer::seconds)
       .Field("timerText", &GameTimer::timerText)
       .Field("GM", &GameTimer::GM)
+      .Field("FGM", &GameTimer::FGM)
       .Op("StartMoving", static_cast<void (GameTimer::*)()>(&GameTimer::StartMoving));
 
   reg.Add<GameCutScene>("GameCutScene")

@@ -44,6 +44,7 @@ void RegisterCloudTypes(TypeRegistry& reg) {
       .Field("LevelConfigJson", &R::LevelConfigJson)
       .Field("FreeModeConfigJson", &R::FreeModeConfigJson)
       .Op("LoadConfig", &R::LoadConfig)
+      .Op("GetFreeModeLevelData", &R::GetFreeModeLevelData)
       .Static("Instance", &R::Statics::Instance)
       .Instance([](Runtime& rt) -> Component* { return R::Instance(rt); });
 }

@@ -4,6 +4,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/image.h"
 #include "game/enemies/ai_enemy_handler.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 #include "game/weapons/health_bar_display.h"
 #include "game/weapons/pooled_spawn.h"
@@ -11,7 +12,10 @@
 namespace dovra {
 
 void DamageManager::Start() {
-  if (GameManager* gm = GameManager::Instance(rt())) MainCamera = gm->UICamera;
+  if (GameManager* gm = GameManager::Instance(rt()))
+    MainCamera = gm->UICamera;
+  else if (FreeModeManager* fm = FreeModeManager::Instance(rt()))
+    MainCamera = fm->UICamera;
   if (!Character) Character = GetComponent<AI_EnemyHandler>();
 }
 

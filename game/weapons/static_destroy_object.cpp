@@ -3,6 +3,8 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/image.h"
+#include "game/freemode/free_mode_enemy_manager.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/weapons/health_bar_display.h"
@@ -10,7 +12,10 @@
 namespace dovra {
 
 void StaticDestroyObject::Start() {
-  if (GameManager* gm = GameManager::Instance(rt())) MainCamera = gm->UICamera;
+  if (GameManager* gm = GameManager::Instance(rt()))
+    MainCamera = gm->UICamera;
+  else if (FreeModeManager* fm = FreeModeManager::Instance(rt()))
+    MainCamera = fm->UICamera;
 }
 
 void StaticDestroyObject::ApplyDamage(const DamagePack& damage) {
@@ -35,6 +40,7 @@ void StaticDestroyObject::Dead() {
   if (Effect) Effect->SetActive(true);
   if (DestroyObj) DestroyObj->SetActive(true);
   if (Levels_Manager* lm = Levels_Manager::Instance(rt())) lm->EnemyKilled();
+  if (FreeModeEnemyManager* waves = FreeModeEnemyManager::Intance(rt())) waves->EnemyKilled();
   IsDead = true;
   rt().Destroy(&gameObject(), kRemoveDelay);
 }

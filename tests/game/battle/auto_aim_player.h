@@ -1,6 +1,6 @@
 #pragma once
 // A player for BattleSession: one finger on the drone's touch panel turns the aim camera
-// toward the nearest living enemy of the level (with a little lead for walking units), a
+// toward the nearest living enemy of the level (or of the free-mode wave being played) (with a little lead for walking units), a
 // second finger holds the fire button while the gun's line passes close to that enemy. Each
 // enemy is remembered from the first time it is seen, so its death is counted exactly once.
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "game/drone/drone_camera_controller.h"
 #include "game/drone/player_health.h"
 #include "game/enemies/ai_enemy_handler.h"
+#include "game/freemode/free_mode_enemy_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/weapons/damage_manager.h"
 #include "game/weapons/weapon_controller.h"
@@ -32,14 +33,13 @@ class AutoAimPlayer {
 
   // Per frame, before the frame runs: update the enemy book, aim, press or release the fire button.
   void Act() {
-    Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
-    Book(lm);
-    if (!lm || lm->IsCompleted) {
+    const Field field = Current();
+    Book(field);
+    if (!field.drone || field.ended) {
       Fire(false);
       return;
     }
-    DroneCameraController* aim =
-        lm->DronePlayer ? lm->DronePlayer->GetComponentInChildren<DroneCameraController>() : nullptr;
+    DroneCameraController* aim = field.drone->GetComponentInChildren<DroneCameraController>();
     Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
     WeaponLauncher* gun = ui && ui->weapon ? ui->weapon->GetCurrentWeapon() : nullptr;
     const Tracked* target = Nearest(gun);
@@ -72,7 +72,7 @@ class AutoAimPlayer {
 
   // Both fingers off the screen (the enemy book is brought up to date first).
   void Release() {
-    Book(Levels_Manager::Instance(s_.rt()));
+    Book(Current());
     Fire(false);
     if (aiming_) s_.Step({{"pointer", "up"}, {"id", 0}, {"x", fx_}, {"y", fy_}});
     aiming_ = false;
@@ -103,10 +103,29 @@ class AutoAimPlayer {
     bool placed = false;
   };
 
-  // Every enemy handler of the level being played, alive or dead.
-  void Book(Levels_Manager* lm) {
-    if (lm && lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size())
-      if (GameObject* root = lm->Levels[size_t(lm->curLevel)].get()) {
+  // What is being played: the root holding its enemies, the player's drone, and whether it ended.
+  struct Field {
+    GameObject* root = nullptr;
+    GameObject* drone = nullptr;
+    bool ended = true;
+  };
+  Field Current() const {
+    if (Levels_Manager* lm = Levels_Manager::Instance(s_.rt())) {
+      Field f{nullptr, lm->DronePlayer.get(), lm->IsCompleted};
+      if (lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size()) f.root = lm->Levels[size_t(lm->curLevel)].get();
+      return f;
+    }
+    if (FreeModeEnemyManager* wm = FreeModeEnemyManager::Intance(s_.rt())) {
+      const EnemyWave* wave = wm->CurrentWave();
+      return Field{wave ? wave->Wave.get() : nullptr, wm->DronePlayer.get(), wm->IsCompleted};
+    }
+    return Field{};
+  }
+
+  // Every enemy handler of the level or wave being played, alive or dead.
+  void Book(const Field& field) {
+    if (field.root)
+      if (GameObject* root = field.root) {
         std::vector<AI_EnemyHandler*> all;
         root->GetComponentsInChildren(all, true);
         for (AI_EnemyHandler* h : all) {
@@ -121,7 +140,7 @@ class AutoAimPlayer {
       if (h->IsKilled && !t.dead) {
         t.dead = true;
         const DamageManager* receiver = h->GetComponent<DamageManager>();
-        t.byDrone = lm && receiver && receiver->LatestHit && receiver->LatestHit.get() == lm->DronePlayer.get();
+        t.byDrone = field.drone && receiver && receiver->LatestHit && receiver->LatestHit.get() == field.drone;
       }
       const Vec3 p = AimPoint(*h);
       if (t.placed) t.velocity = (p - t.point) / float(BattleSession::kFrame);

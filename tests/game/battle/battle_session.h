@@ -31,14 +31,7 @@ class BattleSession {
   // device's network reachability for the whole run.
   BattleSession(int mode, int level, uint32_t seed, const Json& services = Json(), bool online = true)
       : rt_(Def(seed)), writer_(out_, rt_), steps_(rt_, ".", writer_, kFrame) {
-    rt_.log().SetConsoleEnabled(false);
-    rt_.prefs().SetInt("CompletedTutorial", 1);
-    rt_.prefs().SetInt("DroneShow", 1);
-    rt_.traceSink = [this](const Json& rec) { writer_.Write(rec); };
-    rt_.log().AddSink([this](LogLevel level, const std::string& text) {
-      writer_.Write({{"type", "log"}, {"level", LogLevelName(level)}, {"text", text}});
-    });
-    rt_.Get<ServiceHub>().Configure(services);
+    Prepare(services);
     rt_.Get<Device>().SetOnline(online);
     MainMenuHandler::statics(rt_).SelectMode = mode;
     MainMenuHandler::statics(rt_).SelectLevel = level;
@@ -48,6 +41,20 @@ class BattleSession {
 
   // The runtime's shutdown (objects destroyed before it goes) writes no more to the trace.
   ~BattleSession() { rt_.traceSink = nullptr; }
+
+  // Free-mode map `map` (0: "FreeMode1", 1: "FreeMode2"), opened as the main menu's mode 3 does:
+  // the map stored in "FreeMode".
+  struct FreeMap {
+    int map;
+  };
+  BattleSession(FreeMap m, uint32_t seed, const Json& services = Json())
+      : rt_(Def(seed)), writer_(out_, rt_), steps_(rt_, ".", writer_, kFrame) {
+    Prepare(services);
+    rt_.prefs().SetInt("FreeMode", m.map);
+    MainMenuHandler::statics(rt_).SelectMode = 3;
+    BootServices();
+    ok_ = rt_.LoadSceneFile(std::string("scenes/FreeMode") + std::to_string(m.map + 1) + ".json");
+  }
 
   bool loaded() const { return ok_; }
   Runtime& rt() { return rt_; }
@@ -95,6 +102,18 @@ class BattleSession {
     def.seed = seed;
     def.registerTypes = RegisterGameTypes;
     return def;
+  }
+
+  // A returning player (tutorial and showcase seen), the trace kept, the services configured.
+  void Prepare(const Json& services) {
+    rt_.log().SetConsoleEnabled(false);
+    rt_.prefs().SetInt("CompletedTutorial", 1);
+    rt_.prefs().SetInt("DroneShow", 1);
+    rt_.traceSink = [this](const Json& rec) { writer_.Write(rec); };
+    rt_.log().AddSink([this](LogLevel level, const std::string& text) {
+      writer_.Write({{"type", "log"}, {"level", LogLevelName(level)}, {"text", text}});
+    });
+    rt_.Get<ServiceHub>().Configure(services);
   }
 
   // As dovra-sim does before opening a scene: the first scene's top-level "Services" objects,
