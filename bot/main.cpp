@@ -23,7 +23,7 @@ constexpr int kLevelsPerMode = 15;
 
 const char* kUsage =
     "usage: dovra-bot [options]\n"
-    "  --levels SPEC      levels to play: all (default), M (a whole mode), M:L or M:L1-L2, comma-separated;\n"
+    "  --levels LIST      levels to play: all (default), M (a whole mode), M:L or M:L1-L2, comma-separated;\n"
     "                     M is the mode 0..2, L the level index 0..14\n"
     "  --profile NAME     new, casual, average (default), skilled or expert\n"
     "  --seed N           the bot's and the game's seed (default 1)\n"
@@ -49,14 +49,14 @@ int ParseInt(const std::string& s, int lo, int hi, const std::string& what) {
   return v;
 }
 
-std::vector<std::pair<int, int>> ParseLevels(const std::string& spec) {
+std::vector<std::pair<int, int>> ParseLevels(const std::string& list) {
   std::vector<std::pair<int, int>> out;
-  if (spec == "all") {
+  if (list == "all") {
     for (int m = 0; m < 3; ++m)
       for (int l = 0; l < kLevelsPerMode; ++l) out.push_back({m, l});
     return out;
   }
-  std::stringstream in(spec);
+  std::stringstream in(list);
   for (std::string part; std::getline(in, part, ',');) {
     const size_t colon = part.find(':');
     const int mode = ParseInt(part.substr(0, colon), 0, 2, "--levels mode");
