@@ -7,6 +7,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
+#include "engine/text/utf8.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager_mediation.h"
@@ -40,26 +41,6 @@ void SetText(const Ref<Text>& t, const std::string& s) {
 }
 
 std::string Num(int64_t v) { return std::to_string(v); }
-
-// Number of characters (UTF-8 code points) of `s`.
-size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The first `chars` characters of `s`.
-std::string CharPrefix(const std::string& s, size_t chars) {
-  size_t seen = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (seen == chars) return s.substr(0, i);
-      ++seen;
-    }
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -195,14 +176,14 @@ Co GameManager::ShowText() {
   if (VocalSound && rt().prefs().GetInt(prefs::kSoundSave, 0) == 0) VocalSound->Play();
 
   const double duration = VocalSound && VocalSound->clip ? VocalSound->clip->length : 0.0;
-  const size_t length = CharCount(WriteText);
+  const size_t length = Utf8Length(WriteText);
   double elapsed = 0.0;
   // The frame that starts the typing counts as its first frame.
   while (duration > elapsed) {
     elapsed += rt().time().deltaTime;
     const double shown = std::floor(elapsed / duration * static_cast<double>(length));
     const size_t n = shown <= 0.0 ? 0 : std::min(length, static_cast<size_t>(shown));
-    SetText(ObjectiveTxt, CharPrefix(WriteText, n));
+    SetText(ObjectiveTxt, Utf8Prefix(WriteText, n));
     co_await NextFrame();
   }
   SetText(ObjectiveTxt, WriteText);
