@@ -3,6 +3,7 @@
 #include "engine/physics/collision_events.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
 
 namespace dovra {
@@ -19,8 +20,13 @@ void AutoTrigger::OnTriggerEnter(const TriggerEvent& e) {
 void AutoTrigger::LevelCompleted() { EndLevel(true); }
 void AutoTrigger::LevelFail() { EndLevel(false); }
 
+// A trigger ends whichever mission the scene runs: a level, or else a free-mode wave.
 void AutoTrigger::EndLevel(bool win) {
-  if (GameManager* gm = GameManager::Instance(rt())) gm->LevelCompleted(win);
+  if (GameManager* gm = GameManager::Instance(rt())) {
+    gm->LevelCompleted(win);
+    return;
+  }
+  if (FreeModeManager* fm = FreeModeManager::Instance(rt())) fm->LevelCompleted(win);
 }
 
 void SceneObjectSpawner::Start() {

@@ -13,6 +13,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/game_types.h"
 #include "game/level/game_manager.h"
+#include "../freemode/wave_test_scene.h"
 
 namespace dovra {
 namespace {
@@ -118,6 +119,24 @@ TEST(AutoTrigger, LevelEndsWithoutAControllerDoNothing) {
   trigger->LevelFail();
   RunFor(rt, 0.1);
   SUCCEED();
+}
+
+TEST(AutoTrigger, LevelFailInAFreeModeSceneFailsTheWave) {
+  for (bool win : {false, true}) {
+    testing::WaveTestScene s;
+    s.AddController(1);
+    auto* trigger = s.rt.CreateObject("Zone")->AddComponent<AutoTrigger>();
+    RunFor(s.rt, 0.1);
+    if (win)
+      trigger->LevelCompleted();
+    else
+      trigger->LevelFail();
+    RunFor(s.rt, 10.0);
+    EXPECT_EQ(s.fm->IsLevelFailed, !win) << win;
+    EXPECT_EQ(s.failed->activeSelf(), !win) << win;
+    EXPECT_EQ(s.completed->activeSelf(), win) << win;
+    EXPECT_EQ(s.endEvents, 1) << win;
+  }
 }
 
 }  // namespace
