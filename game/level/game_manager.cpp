@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/audio_source.h"
 #include "engine/platform/device.h"
@@ -437,7 +438,9 @@ void GameManager::LevelSave() {
   }
 
   if (store.GetInt(prefs::kGameCycle, 0) == 1) {
-    const int32_t next = store.GetInt(prefs::kLevelEvent, prefs::kLevelEventDefaultAtSave) + 1;
+    // A stored number at the top of its range (only a tampered store gets there) stays there.
+    const int32_t stored = store.GetInt(prefs::kLevelEvent, prefs::kLevelEventDefaultAtSave);
+    const int32_t next = stored < std::numeric_limits<int32_t>::max() ? stored + 1 : stored;
     store.SetInt(prefs::kLevelEvent, next);
     CloudLevel = next;
   }

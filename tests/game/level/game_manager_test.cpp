@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ TEST_F(GameManagerTest, LevelSaveMovesProgressForward) {
       {"the cycle numbers every win on", 0, 3, {{"GameCycle", 1}, {"LevelEvent", 52}}, {{"LevelEvent", 53}}, 0, 4, 53},
       {"the cycle does not restart at mode 2's end", 2, 14, {{"GameCycle", 1}, {"ModeCounting", 3}, {"LevelEvent", 90}},
        {{"GameCycle", 1}, {"LevelEvent", 91}}, 0, 0, 91},
+      {"a stored number at the top of its range stays there", 0, 3, {{"GameCycle", 1}, {"LevelEvent", INT32_MAX}},
+       {{"LevelEvent", INT32_MAX}}, 0, 4, INT32_MAX},
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.name);
