@@ -84,7 +84,50 @@ std::vector<std::string> UiPainter::WrapLines(const ImFont& font, float pixels, 
   return lines;
 }
 
-void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, const std::vector<GuiCommand>& gui, float height) {
+UiPainter::Tint UiPainter::Tint::Under(Vec4 panel) const {
+  const float a = std::clamp(panel.w, 0.0f, 1.0f);
+  const Vec3 rgb = glm::clamp(Vec3(panel.x, panel.y, panel.z), Vec3(0.0f), Vec3(1.0f));
+  return Tint{keep * (1.0f - a), add + keep * a * rgb};
+}
+
+ImU32 UiPainter::Color(Vec4 c) const {
+  const Vec3 rgb = glm::clamp(Vec3(c.x, c.y, c.z), Vec3(0.0f), Vec3(1.0f)) * tint_.keep + tint_.add;
+  return Col({rgb.x, rgb.y, rgb.z, c.w});
+}
+
+namespace {
+
+// Whether a colour with that alpha blends anything once it is turned into 8 bits.
+bool Shows(float alpha) { return alpha * 255.0f + 0.5f >= 1.0f; }
+
+// One thing to paint: an interface item or an immediate-mode command.
+struct Op {
+  const UiDrawItem* item = nullptr;
+  const GuiCommand* gui = nullptr;
+};
+
+// Drawn in colours only (no picture): a tint laid over it changes its pixels as it would
+// change its colours.
+bool Plain(const Op& op, const std::map<std::string, Texture, std::less<>>& surfaces) {
+  if (op.gui) return op.gui->kind != GuiCommand::Texture;
+  const UiDrawItem& it = *op.item;
+  if (it.kind != UiDrawItem::Image) return true;
+  return it.sprite.empty() && !(it.object && surfaces.count(it.object->name));
+}
+
+// A plain untextured rectangle over the whole screen: a panel, a cover or a view filter.
+bool ScreenPanel(const Op& op, const std::map<std::string, Texture, std::less<>>& surfaces, float width, float height) {
+  if (!op.item || op.item->kind != UiDrawItem::Image || !Plain(op, surfaces)) return false;
+  const UiDrawItem& it = *op.item;
+  if (it.fillMethod == FillMethod::Radial360 || it.fillAmount < 1.0f) return false;
+  if (it.object && it.object->GetComponent<Button>()) return false;  // it sinks when pressed and has an edge
+  return it.rect.min.x <= 0 && it.rect.min.y <= 0 && it.rect.max.x >= width && it.rect.max.y >= height;
+}
+
+}  // namespace
+
+void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, const std::vector<GuiCommand>& gui, float width,
+                      float height) {
   // The interface comes sorted by tree; each immediate-mode command goes over the trees sorted
   // at most its own order, keeping the call order among commands of the same order.
   std::vector<const GuiCommand*> pending;
@@ -92,9 +135,44 @@ void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, cons
   for (const GuiCommand& c : gui) pending.push_back(&c);
   std::stable_sort(pending.begin(), pending.end(),
                    [](const GuiCommand* a, const GuiCommand* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<Op> ops;
+  ops.reserve(items.size() + pending.size());
   size_t next = 0;
   for (const UiDrawItem& it : items) {
-    while (next < pending.size() && pending[next]->sortingOrder < it.sortingOrder) PaintGui(dl, *pending[next++]);
+    while (next < pending.size() && pending[next]->sortingOrder < it.sortingOrder) ops.push_back({nullptr, pending[next++]});
+    ops.push_back({&it, nullptr});
+  }
+  while (next < pending.size()) ops.push_back({nullptr, pending[next++]});
+
+  // Nothing under the topmost opaque screen panel shows.
+  size_t start = 0;
+  for (size_t i = ops.size(); i-- > 0;)
+    if (ScreenPanel(ops[i], surfaces, width, height) && ops[i].item->color.w >= 1.0f) {
+      start = i;
+      break;
+    }
+  // Screen panels over plain items only are folded: each item gets the tint of the folded
+  // panels above it, and the world the tint of them all.
+  std::vector<char> folded(ops.size(), 0);
+  for (size_t i = start; i < ops.size() && Plain(ops[i], surfaces); ++i)
+    folded[i] = ScreenPanel(ops[i], surfaces, width, height) && Shows(ops[i].item->color.w) ? 1 : 0;
+  std::vector<Tint> tints(ops.size());
+  Tint under;
+  for (size_t i = ops.size(); i-- > start;) {
+    tints[i] = under;
+    if (folded[i]) under = under.Under(ops[i].item->color);
+  }
+  const float alpha = 1.0f - under.keep;
+  worldTint_ = alpha > 0.0f ? Vec4(under.add / alpha, alpha) : Vec4(0.0f);
+
+  for (size_t i = start; i < ops.size(); ++i) {
+    if (folded[i]) continue;
+    tint_ = tints[i];
+    if (ops[i].gui) {
+      PaintGui(dl, *ops[i].gui);
+      continue;
+    }
+    const UiDrawItem& it = *ops[i].item;
     const ImVec2 a(it.rect.min.x, height - it.rect.max.y), b(it.rect.max.x, height - it.rect.min.y);
     switch (it.kind) {
       case UiDrawItem::Image: PaintImage(dl, it, a, b); break;
@@ -102,12 +180,12 @@ void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, cons
       case UiDrawItem::Text: PaintText(dl, it.text, it.fontSize, it.color, it.alignment, a, b); break;
     }
   }
-  while (next < pending.size()) PaintGui(dl, *pending[next++]);
+  tint_ = Tint{};
 }
 
 void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec2 b) {
   const float fill = std::clamp(it.fillAmount, 0.0f, 1.0f);
-  if (fill <= 0.0f || it.color.w <= 0.0f) return;
+  if (fill <= 0.0f || !Shows(it.color.w)) return;
   GLuint tex = 0;
   Vec4 tint = it.color;
   if (it.object) {
@@ -118,7 +196,7 @@ void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec
     }
   }
   if (!tex && !it.sprite.empty()) tex = textures_.Get(it.sprite).id;
-  const ImU32 col = Col(tint);
+  const ImU32 col = Color(tint);
   const Button* button = it.object ? it.object->GetComponent<Button>() : nullptr;
   if (button && button->pressed) {  // a pressed button sinks a little
     a.x += 1;
@@ -165,7 +243,7 @@ void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec
       break;
     }
   }
-  if (button && fill >= 1.0f) dl.AddRect(a, b, Col({0, 0, 0, 0.35f * it.color.w}), 4.0f, 0, 1.5f);
+  if (button && fill >= 1.0f && Shows(0.35f * it.color.w)) dl.AddRect(a, b, Color({0, 0, 0, 0.35f * it.color.w}), 4.0f, 0, 1.5f);
 }
 
 void UiPainter::PaintSlider(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec2 b) {
@@ -173,27 +251,29 @@ void UiPainter::PaintSlider(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVe
   const float t = std::clamp(it.normalizedValue, 0.0f, 1.0f);
   const float midY = (a.y + b.y) * 0.5f, trackH = std::max(2.0f, h * 0.35f);
   const ImVec2 ta(a.x, midY - trackH * 0.5f), tb(b.x, midY + trackH * 0.5f);
-  dl.AddRectFilled(ta, tb, Col({0.1f, 0.1f, 0.12f, 0.7f * it.color.w}), trackH * 0.5f);
+  if (Shows(0.7f * it.color.w)) dl.AddRectFilled(ta, tb, Color({0.1f, 0.1f, 0.12f, 0.7f * it.color.w}), trackH * 0.5f);
+  if (!Shows(it.color.w)) return;
   const float x = a.x + (b.x - a.x) * t;
-  if (t > 0) dl.AddRectFilled(ta, ImVec2(x, tb.y), Col(it.color), trackH * 0.5f);
-  dl.AddCircleFilled(ImVec2(x, midY), r, Col({1, 1, 1, it.color.w}));
-  dl.AddCircle(ImVec2(x, midY), r, Col({0, 0, 0, 0.4f * it.color.w}), 0, 1.5f);
+  if (t > 0) dl.AddRectFilled(ta, ImVec2(x, tb.y), Color(it.color), trackH * 0.5f);
+  dl.AddCircleFilled(ImVec2(x, midY), r, Color({1, 1, 1, it.color.w}));
+  if (Shows(0.4f * it.color.w)) dl.AddCircle(ImVec2(x, midY), r, Color({0, 0, 0, 0.4f * it.color.w}), 0, 1.5f);
 }
 
 void UiPainter::PaintText(ImDrawList& dl, const std::string& text, float pixels, Vec4 color, TextAnchor anchor, ImVec2 a,
                           ImVec2 b) {
-  if (text.empty() || pixels <= 0 || color.w <= 0) return;
+  if (text.empty() || pixels <= 0 || !Shows(color.w)) return;
   ImFont* font = fonts_.For(pixels);
   const auto lines = WrapLines(*font, pixels, text, b.x - a.x);
   const int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
   const float total = pixels * static_cast<float>(lines.size());
   float y = row == 0 ? a.y : row == 1 ? (a.y + b.y - total) * 0.5f : b.y - total;
-  const ImU32 fg = Col(color), shadow = Col({0, 0, 0, 0.45f * color.w});
+  const ImU32 fg = Color(color), shadow = Color({0, 0, 0, 0.45f * color.w});
+  const bool withShadow = Shows(0.45f * color.w);
   for (const std::string& line : lines) {
     const float w = font->CalcTextSizeA(pixels, 1e9f, 0.0f, line.c_str()).x;
     const float x = col == 0 ? a.x : col == 1 ? (a.x + b.x - w) * 0.5f : b.x - w;
     const float off = std::max(1.0f, pixels / 24.0f);
-    dl.AddText(font, pixels, ImVec2(x + off, y + off), shadow, line.c_str());
+    if (withShadow) dl.AddText(font, pixels, ImVec2(x + off, y + off), shadow, line.c_str());
     dl.AddText(font, pixels, ImVec2(x, y), fg, line.c_str());
     y += pixels;
   }
@@ -207,18 +287,22 @@ void UiPainter::PaintGui(ImDrawList& dl, const GuiCommand& c) {
       PaintText(dl, c.text, px, c.color, TextAnchor::UpperLeft, a, b);
       break;
     case GuiCommand::Box:
-      dl.AddRectFilled(a, b, Col(Mul({0.1f, 0.1f, 0.1f, 0.6f}, c.color)), 3.0f);
+      if (Shows(0.6f * c.color.w)) dl.AddRectFilled(a, b, Color(Mul({0.1f, 0.1f, 0.1f, 0.6f}, c.color)), 3.0f);
       PaintText(dl, c.text, px, c.color, TextAnchor::UpperCenter, a, b);
       break;
     case GuiCommand::Button:
-      dl.AddRectFilled(a, b, Col(Mul(c.pressed ? Vec4{0.55f, 0.55f, 0.6f, 0.9f} : Vec4{0.25f, 0.25f, 0.28f, 0.85f}, c.color)), 4.0f);
-      dl.AddRect(a, b, Col(Mul({0.8f, 0.8f, 0.85f, 0.9f}, c.color)), 4.0f);
+      if (Shows(0.85f * c.color.w)) {
+        dl.AddRectFilled(a, b, Color(Mul(c.pressed ? Vec4{0.55f, 0.55f, 0.6f, 0.9f} : Vec4{0.25f, 0.25f, 0.28f, 0.85f}, c.color)),
+                         4.0f);
+        dl.AddRect(a, b, Color(Mul({0.8f, 0.8f, 0.85f, 0.9f}, c.color)), 4.0f);
+      }
       PaintText(dl, c.text, px, c.color, TextAnchor::MiddleCenter, a, b);
       break;
     case GuiCommand::Texture: {
+      if (!Shows(c.color.w)) break;
       const Texture& t = textures_.Get(c.texture);
-      if (t.id) dl.AddImage(Tex(t.id), a, b, ImVec2(0, 0), ImVec2(1, 1), Col(c.color));
-      else dl.AddRectFilled(a, b, Col(c.color));
+      if (t.id) dl.AddImage(Tex(t.id), a, b, ImVec2(0, 0), ImVec2(1, 1), Color(c.color));
+      else dl.AddRectFilled(a, b, Color(c.color));
       break;
     }
   }

@@ -4,6 +4,13 @@
 // with the frame's immediate-mode calls (engine/ui/gui.h) placed among its trees by their
 // sorting order (on top of everything by default). Everything is in screen
 // pixels; the engine's canvases already scale the layout with the window.
+//
+// Nothing is blended for what would not show: items whose colour rounds to no alpha, items
+// outside the screen, and everything under a full-screen opaque plain panel. A full-screen
+// translucent plain panel (a view filter, a dimming cover) over nothing but plain colours and
+// text is not drawn as a layer: its tint goes to the world renderer (worldTint) and into the
+// colours of the items under it, which gives the same picture without blending the whole
+// screen once more.
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +42,12 @@ class UiPainter {
 
   // Paints into `dl` for a screen `height` pixels high (used to turn the engine's bottom-left
   // rectangles into ImGui's top-left ones).
-  void Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, const std::vector<GuiCommand>& gui, float height);
+  void Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, const std::vector<GuiCommand>& gui, float width,
+             float height);
+
+  // What the last Paint folded into the world: its colour is laid over every world pixel with
+  // this alpha (zero: nothing folded).
+  Vec4 worldTint() const { return worldTint_; }
 
   // The lines `text` takes in a box `wrapWidth` pixels wide at `pixels` size (paragraphs split
   // at line breaks, words moved to the next line when they do not fit).
@@ -46,7 +58,18 @@ class UiPainter {
   void PaintSlider(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec2 b);
   void PaintText(ImDrawList& dl, const std::string& text, float pixels, Vec4 color, TextAnchor anchor, ImVec2 a, ImVec2 b);
   void PaintGui(ImDrawList& dl, const GuiCommand& c);
+  ImU32 Color(Vec4 c) const;
 
+  // A colour change c -> c * keep + add, the same on every channel: what the folded panels
+  // above an item do to whatever is drawn under them.
+  struct Tint {
+    float keep = 1.0f;
+    Vec3 add{0.0f};
+    // The tint for what lies under a panel of colour `panel` that is itself under this tint.
+    Tint Under(Vec4 panel) const;
+  };
+  Tint tint_;  // for the item being painted
+  Vec4 worldTint_{0.0f};
   TextureCache& textures_;
   const UiFonts& fonts_;
 };

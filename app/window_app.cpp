@@ -5,6 +5,8 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -18,6 +20,7 @@
 #include "app/input_bridge.h"
 #include "app/screenshot.h"
 #include "app/texture_cache.h"
+#include "app/ui_overdraw.h"
 #include "app/ui_painter.h"
 #include "app/video_surfaces.h"
 #include "app/world_renderer.h"
@@ -32,7 +35,13 @@ namespace dovra::app {
 
 namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string Screens(double screens) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f screens", screens);
+  return buf;
 }
+}  // namespace
 
 std::string NoWindowReason(const char* driver, const char* requested) {
   const std::string d = driver ? driver : "";
@@ -60,6 +69,8 @@ struct WindowApp::Impl {
   AdScreen adScreen;
   Gamepad gamepad;
   DrawList drawList;
+  double blendedPixels = 0;        // by the interface in the last frame (ui_overdraw.h)
+  double worstBlendedScreens = 0;  // the most of any frame, in screens
   double refreshHz = 60.0;
   int swapInterval = -1;
   int windowSamples = 0;       // multisample samples the window's colour buffer has
@@ -196,22 +207,31 @@ struct WindowApp::Impl {
   void Render(int w, int h, bool capture) {
     rt.Get<RenderSystem>().Collect(drawList);
     ApplyQuality();
-    world->Draw(drawList, w, h);
 
+    // The interface is laid out first: a screen panel it folds into the world changes how
+    // the world is shaded.
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     if (scriptedMouse) ImGui::GetIO().MousePos = *scriptedMouse;
     ImGui::NewFrame();
     painter->Paint(*ImGui::GetBackgroundDrawList(), rt.Get<UiSystem>().DrawList(), rt.Get<Gui>().commands(),
-                   static_cast<float>(h));
+                   static_cast<float>(w), static_cast<float>(h));
     adScreen.Draw(*ImGui::GetBackgroundDrawList(), fonts, w, h);
     overlay->Draw();
     ImGui::Render();
+    blendedPixels = BlendedPixels(*ImGui::GetDrawData(), static_cast<float>(w), static_cast<float>(h));
+    worstBlendedScreens = std::max(worstBlendedScreens, blendedPixels / (static_cast<double>(w) * h));
+
+    const Vec4 tint = painter->worldTint();
+    world->tint = glm::vec4(tint.x, tint.y, tint.z, tint.w);
+    world->Draw(drawList, w, h);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (capture) {
       const auto px = ReadFramebuffer(w, h);
       if (WritePng(options.screenshot, w, h, px)) rt.log().Info("Screenshot saved to " + options.screenshot);
       else rt.log().Error("Screenshot: cannot write " + options.screenshot);
+      rt.log().Info("Interface overdraw in the screenshot: " + Screens(blendedPixels / (static_cast<double>(w) * h)) + " (" +
+                    std::to_string(static_cast<long>(blendedPixels)) + " blended pixels)");
     }
     SDL_GL_SwapWindow(window);
   }
@@ -300,6 +320,7 @@ struct WindowApp::Impl {
       Render(w, h, capture);
       if (capture || device.quitRequested() || (options.seconds && played >= *options.seconds)) running = false;
     }
+    rt.log().Info("Interface overdraw: worst frame " + Screens(worstBlendedScreens));
     rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s, " +
                   std::to_string(frames) + " frames");
     return 0;

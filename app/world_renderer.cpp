@@ -46,6 +46,7 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -53,7 +54,7 @@ void main() {
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
   float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+  fragColor = vec4(mix(mix(lit, uFogColor, fog), uTint.rgb, uTint.a), uColor.a);
 }
 )";
 
@@ -81,13 +82,14 @@ uniform float uRound;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   float a = vColor.a;
   if (uRound > 0.5) a *= clamp(1.0 - dot(vUv, vUv), 0.0, 1.0);
   if (a <= 0.002) discard;
   float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), a);
+  fragColor = vec4(mix(mix(vColor.rgb, uFogColor, fog), uTint.rgb, uTint.a), a);
 }
 )";
 
@@ -130,11 +132,13 @@ bool WorldRenderer::Init() {
   litEye_ = u(litProgram_, "uEye");
   litFogColor_ = u(litProgram_, "uFogColor");
   litFog_ = u(litProgram_, "uFog");
+  litTint_ = u(litProgram_, "uTint");
   colMvp_ = u(colorProgram_, "uMvp");
   colRound_ = u(colorProgram_, "uRound");
   colEye_ = u(colorProgram_, "uEye");
   colFogColor_ = u(colorProgram_, "uFogColor");
   colFog_ = u(colorProgram_, "uFog");
+  colTint_ = u(colorProgram_, "uTint");
 
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
@@ -195,7 +199,8 @@ const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
 
 void WorldRenderer::Draw(const DrawList& list, int width, int height) {
   glViewport(0, 0, width, height);
-  glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 1.0f);
+  const glm::vec3 sky = glm::mix(look.skyColor, glm::vec3(tint), tint.a);
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraView& cam : list.cameras) {
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -231,6 +236,7 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   glUniform3fv(litEye_, 1, glm::value_ptr(eye));
   glUniform3fv(litFogColor_, 1, glm::value_ptr(look.skyColor));
   glUniform2f(litFog_, fogStart, fogEnd);
+  glUniform4fv(litTint_, 1, glm::value_ptr(tint));
   // Opaque meshes first with depth writes, then the see-through ones blended on top.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
@@ -278,6 +284,7 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   glUniform3fv(colEye_, 1, glm::value_ptr(eye));
   glUniform3fv(colFogColor_, 1, glm::value_ptr(look.skyColor));
   glUniform2f(colFog_, fogStart, fogEnd);
+  glUniform4fv(colTint_, 1, glm::value_ptr(tint));
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(ColorVertex)), stream_.data(), GL_STREAM_DRAW);

@@ -43,6 +43,9 @@ class WorldRenderer {
   void Draw(const DrawList& list, int width, int height);
 
   WorldLook look;
+  // A colour laid over every pixel of the world as it is shaded, with this alpha (the
+  // interface's full-screen filters; zero alpha: none).
+  glm::vec4 tint{0.0f};
   // What the engine's current quality level lets the renderer spend (quality_levels.h).
   QualityLevel quality = QualityLevels()[kDefaultQualityLevel];
 
@@ -66,8 +69,8 @@ class WorldRenderer {
   Logger& log_;
   GLuint litProgram_ = 0, colorProgram_ = 0;
   GLint litMvp_ = -1, litModel_ = -1, litNormal_ = -1, litColor_ = -1, litLightDir_ = -1, litLightColor_ = -1,
-        litAmbient_ = -1, litEye_ = -1, litFogColor_ = -1, litFog_ = -1;
-  GLint colMvp_ = -1, colRound_ = -1, colEye_ = -1, colFogColor_ = -1, colFog_ = -1;
+        litAmbient_ = -1, litEye_ = -1, litFogColor_ = -1, litFog_ = -1, litTint_ = -1;
+  GLint colMvp_ = -1, colRound_ = -1, colEye_ = -1, colFogColor_ = -1, colFog_ = -1, colTint_ = -1;
   std::map<int, Mesh> primitives_;
   std::map<std::string, Mesh, std::less<>> models_;  // a failed model maps to the cube
   GLuint streamVao_ = 0, streamVbo_ = 0;

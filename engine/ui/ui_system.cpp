@@ -116,6 +116,7 @@ void UiSystem::Walk(Fn&& fn) const {
   // are laid out first and visited once every tree is known, in sorting order.
   struct Tree {
     int order;
+    bool hidden;
     GameObject* top;
     std::vector<Item> start;
     std::vector<Node> nodes;
@@ -123,10 +124,11 @@ void UiSystem::Walk(Fn&& fn) const {
   std::vector<Tree> trees;
   trees.reserve(tops.size());
   for (GameObject* top : tops) {
-    Tree t{order(top), top, {}, {}};
-    if (const Canvas* canvas = top->GetComponent<Canvas>()) {
+    const Canvas* canvas = top->GetComponent<Canvas>();
+    Tree t{order(top), canvas && !canvas->enabled(), top, {}, {}};
+    if (canvas) {
       const float f = canvas->ScaleFactor(screen.width(), screen.height());
-      t.nodes.push_back(Node{top, screen, Vec2(f), true, t.order});  // a canvas covers the screen
+      t.nodes.push_back(Node{top, screen, Vec2(f), true, t.order, t.hidden});  // a canvas covers the screen
       const auto& kids = top->transform().children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) t.start.push_back({&(*it)->gameObject(), screen, Vec2(f)});
     } else {
@@ -138,6 +140,7 @@ void UiSystem::Walk(Fn&& fn) const {
     std::vector<Item> work = std::move(trees[ti].start);
     GameObject* const treeTop = trees[ti].top;
     const int treeOrder = trees[ti].order;
+    const bool treeHidden = trees[ti].hidden;
     while (!work.empty()) {
       Item item = work.back();
       work.pop_back();
@@ -145,10 +148,10 @@ void UiSystem::Walk(Fn&& fn) const {
       if (!o->activeInHierarchy() || o->destroyed()) continue;
       if (o != treeTop)
         if (const Canvas* c = o->GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) {
-          trees.push_back(Tree{c->sortingOrder, o, {item}, {}});
+          trees.push_back(Tree{c->sortingOrder, treeHidden, o, {item}, {}});
           continue;
         }
-      Node node{o, item.parentRect, item.parentScale, false, treeOrder};
+      Node node{o, item.parentRect, item.parentScale, false, treeOrder, treeHidden};
       if (const RectTransform* r = o->GetComponent<RectTransform>()) {
         const Vec2 own = OwnScale(*o);
         node.rect = Layout(*r, item.parentRect, item.parentScale, own);
@@ -268,7 +271,7 @@ void UiSystem::Dispatch(const PointerEvent& e) {
 std::vector<UiDrawItem> UiSystem::DrawList() const {
   std::vector<UiDrawItem> out;
   Walk([&](const Node& n) {
-    if (!n.hasRect) return;
+    if (!n.hasRect || n.hidden) return;
     const Button* button = n.obj->GetComponent<Button>();
     for (const Image* img : n.obj->GetComponents<Image>()) {
       if (!img->isActiveAndEnabled()) continue;

@@ -9,7 +9,8 @@
 // Order: interface trees by Canvas sortingOrder (higher on top), then hierarchy order; inside a
 // tree depth first, parents under their children and later siblings on top. A nested Canvas
 // with overrideSorting makes its subtree a tree of its own, after the others of its sorting
-// order. Only active objects take part. Rectangles are screen pixels, origin bottom-left.
+// order. Only active objects take part; a tree whose top Canvas component is disabled is not
+// drawn. Rectangles are screen pixels, origin bottom-left.
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ class UiSystem {
     Vec2 scale;    // screen pixels per reference pixel for its children
     bool hasRect;  // has a RectTransform (drawn and hit)
     int order;     // sorting order of its interface tree
+    bool hidden;   // its interface tree's Canvas is disabled: laid out and hit, not drawn
   };
   template <class Fn>
   void Walk(Fn&& fn) const;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include <stb_image.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include <glm/gtx/string_cast.hpp>
 
 #include "app/game_session.h"
+#include "engine/core/log.h"
+#include "engine/prefs/sqlite_pref_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_system.h"
@@ -253,6 +256,56 @@ TEST_F(GameScreenshot, TheGameplaySceneShowsItsHud) {
   const int checked = static_cast<int>(probes.size());
   EXPECT_GE(matched * 10, checked * 6) << "at " << at << " s: " << matched << " of " << checked
                                        << " HUD images show in their colours\n" << misses;
+}
+
+// In play, with the level's gray view filter on (mode 0 starts with it), the interface blends
+// at most one screen of pixels a frame: the filter is folded into the world's shading.
+TEST_F(GameScreenshot, TheLevelHudInPlayBlendsAtMostOneScreen) {
+  if (!fs::exists(fs::path(DOVRA_CONTENT_DIR) / "scenes/GamePlayScene.json")) GTEST_SKIP() << "no gameplay scene yet";
+  // A returning player: no tutorial video, no drone showcase; the objective panel comes first.
+  auto seed = [](const fs::path& path) {
+    Logger log;
+    log.SetConsoleEnabled(false);
+    SqlitePrefStore store(path, log);
+    store.SetInt("CompletedTutorial", 1);
+    store.SetInt("DroneShow", 1);
+    store.Save();
+    ASSERT_TRUE(store.WaitUntilFlushed());
+  };
+  Options o;
+  o.scene = "GamePlayScene";
+  o.mode = 0;
+  o.level = 0;
+  o.prefs = (dir / "headless_prefs.db").string();
+  seed(o.prefs);
+  seed(dir / "prefs.db");
+  double panelTaps = -1;  // when the objective panel starts taking taps
+  {
+    GameSession session(o);
+    ASSERT_TRUE(session.ok()) << session.error();
+    Runtime& rt = session.rt();
+    rt.log().SetConsoleEnabled(false);
+    ASSERT_TRUE(session.OpenFirstScene()) << session.error();
+    for (int i = 1; i <= 60 * 60 && panelTaps < 0; ++i) {
+      rt.Frame(1.0 / 60);
+      for (const UiDrawItem& it : rt.Get<UiSystem>().DrawList())
+        if (it.object && it.object->name == "TopToContinue") panelTaps = i / 60.0;
+    }
+  }
+  ASSERT_GE(panelTaps, 0) << "the objective panel never offers its tap to continue";
+
+  const double tap = panelTaps + 1.5, shot = tap + 2.5;
+  const auto p = Run("--scene GamePlayScene --mode 0 --level 0 --tap 640,580," + std::to_string(tap), shot);
+  ASSERT_TRUE(p);
+  std::ifstream out(dir / "out.txt");
+  const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(Interface overdraw in the screenshot: ([0-9.]+) screens)"))) << log;
+  EXPECT_LE(std::stod(m[1]), 1.0) << "blended screens of interface in play";
+  // In play: the world shows through, not the objective panel's dark cover.
+  double light = 0;
+  for (int x = 100; x < 1100; x += 10) light += p->At(x, 500).x + p->At(x, 500).y + p->At(x, 500).z;
+  EXPECT_GT(light / 300, 0.3) << "the objective panel still covers the world";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
@@ -133,6 +134,31 @@ TEST_F(UiPointer, ANestedCanvasThatOverridesSortingIsOnTopOfHigherTrees) {
   Pointer(PointerPhase::Down, 160, 50);
   Pointer(PointerPhase::Up, 160, 50);
   EXPECT_EQ(Take(), (Events{"panel:down@160", "panel:up", "panel:click", "hint:down@160", "hint:up", "hint:click"}));
+}
+
+// Switching a tree's Canvas component off hides the tree, its sorting panels included.
+TEST_F(UiPointer, ATreeWhoseCanvasIsDisabledIsNotDrawn) {
+  Json panelCanvas = {{"type", "Canvas"}, {"fields", {{"overrideSorting", true}, {"sortingOrder", 25}}}};
+  Json scene = Json::array();
+  scene.push_back({{"name", "Main"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children",
+                    {{{"name", "Hud"}, {"components", {Box(0, 0, 400, 400), Img()}}},
+                     {{"name", "Panel"}, {"components", {Box(100, 0, 300, 300), Img(), panelCanvas}}}}}});
+  scene.push_back({{"name", "Hints"},
+                   {"components", {{{"type", "Canvas"}, {"fields", {{"sortingOrder", 20}}}}}},
+                   {"children", {{{"name", "Hint"}, {"components", {Box(150, 0, 100, 100), Img()}}}}}});
+  Load(scene.dump());
+  auto drawn = [&] {
+    std::vector<std::string> names;
+    for (const UiDrawItem& d : rt_.Get<UiSystem>().DrawList()) names.push_back(d.object->name);
+    return names;
+  };
+  Canvas* main = Find("Main").GetComponent<Canvas>();
+  main->SetEnabled(false);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Hint"}));
+  main->SetEnabled(true);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Hud", "Hint", "Panel"}));
 }
 
 TEST_F(UiPointer, PressOnAChildImageGoesToTheNearestAncestorWithAHandler) {
