@@ -174,10 +174,11 @@ class AdManagerMediation : public Component {
   // A rewarded request is waiting for its ad or its ad is on screen.
   bool rewardedRequestPending() const { return rewardedPending_; }
 
-  // For tests of callers: the format of the full-screen ad on the stand-ins' screen ("" when
-  // none), and the player's action on it ("close", "reward", "click", "fail"; false when none
-  // is on screen).
-  std::string adOnScreen();
+  // For tests of callers: the format and the SDK ("mediation", "direct") of the full-screen ad
+  // on the stand-ins' screen ("" when none), and the player's action on it ("close", "reward",
+  // "click", "fail"; false when none is on screen).
+  std::string adOnScreen() const;
+  std::string adOnScreenSdk() const;
   bool StandInAd(const std::string& action);
 
   // --- Loads of the formats that show later (app-open, banners) ---

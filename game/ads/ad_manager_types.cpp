@@ -104,6 +104,8 @@ void RegisterAdManagerTypes(TypeRegistry& reg) {
       .Op("ShowDirectRewardAds", &A::ShowDirectRewardAds)
       .Op("ShowRewardedAdsDirect", &A::ShowRewardedAdsDirect)
       .Property("isDirectAppOpenReady", &A::isDirectAppOpenReady)
+      .Property("adOnScreen", &A::adOnScreen)
+      .Property("adOnScreenSdk", &A::adOnScreenSdk)
       .Op("LoadAd", &A::LoadAd)
       .Op("DelayLoadDirectAppOpen", &A::DelayLoadDirectAppOpen)
       .Op("AppOpenDestroyAd", &A::AppOpenDestroyAd)
