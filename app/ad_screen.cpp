@@ -101,7 +101,11 @@ void AdScreen::Draw(ImDrawList& dl, const UiFonts& fonts, int width, int height)
   dl.AddRect(ImVec2(inset, inset), ImVec2(width - inset, height - inset), Colour(0.95f, 0.75f, 0.15f), 0.0f, 0, 4.0f * unit);
   const Vec2 mid(width * 0.5f, height * 0.5f);
   Centred(dl, fonts, 96.0f * unit, Vec2(mid.x, height * 0.32f), Colour(0.95f, 0.75f, 0.15f), "TEST AD");
-  const std::string kind = rewarded ? "Rewarded test ad" : format == "interstitial" ? "Interstitial test ad" : "Test ad (" + format + ")";
+  const std::string kind = rewarded                            ? "Rewarded test ad"
+                           : format == "interstitial"          ? "Interstitial test ad"
+                           : format == "app_open"              ? "App-open test ad"
+                           : format == "resume_interstitial"   ? "Resume interstitial test ad"
+                                                               : "Test ad (" + format + ")";
   Centred(dl, fonts, 36.0f * unit, Vec2(mid.x, height * 0.46f), Colour(1, 1, 1), kind);
   Centred(dl, fonts, 24.0f * unit, Vec2(mid.x, height * 0.54f), Colour(0.7f, 0.7f, 0.8f),
           rewarded ? "Watch to the end for the reward, or close it to go back without one" : "Close it to go back to the game");

@@ -150,7 +150,10 @@ void AdManagerMediation::OnMediationInterstitialLoadFailed(const std::string& un
   backgroundFromAd = false;
 }
 
-void AdManagerMediation::OnMediationInterstitialDisplayed(const std::string&, const mediation::AdInfo&) { Track("ad_view"); }
+void AdManagerMediation::OnMediationInterstitialDisplayed(const std::string& unit, const mediation::AdInfo&) {
+  if (unit == ResumeInterstitial_ID) rt().log().Info("Resume ad displayed");
+  Track("ad_view");
+}
 
 void AdManagerMediation::OnMediationInterstitialDisplayFailed(const std::string& unit, const mediation::ErrorInfo&,
                                                               const mediation::AdInfo&) {

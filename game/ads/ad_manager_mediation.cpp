@@ -1,5 +1,5 @@
-// The ad manager's lifetime, its staged start-up by device tier, the loads of the formats that
-// are shown elsewhere (app-open, banners) and its own remote values.
+// The ad manager's lifetime, its staged start-up by device tier, the loads of the banners and
+// its own remote values.
 #include "game/ads/ad_manager_mediation.h"
 
 #include <charconv>
@@ -68,6 +68,7 @@ void AdManagerMediation::Start() { StartCoroutine(InitializeAdsByDeviceTier()); 
 
 void AdManagerMediation::Update() {
   if (Time_Active) timer += rt().time().unscaledDeltaTime;
+  HandlePostedAppStates();
 }
 
 void AdManagerMediation::OnDisable() {
@@ -128,14 +129,7 @@ Co AdManagerMediation::InitializeDirectStaged() {
     rt().log().Warning("[AdManager] Direct initialization timed out.");
     co_return;
   }
-  if (!hasSubscribedAppStateEvents) {
-    // The app-open handler of the foreground notification comes with the app-open ads; the
-    // subscription is made here so that its place in the start-up is kept.
-    direct::DirectSdk& d = Direct();
-    const int token = d.OnAppStateChanged.Subscribe([](direct::AppState) {});
-    unsubscribe_.push_back([&d, token] { d.OnAppStateChanged.Unsubscribe(token); });
-    hasSubscribedAppStateEvents = true;
-  }
+  SubscribeAppState();
   const bool low = isLowRamDevice;
   if (low) LoadAd();
   co_await WaitForSecondsRealtime(low ? 1.0 : 0.5);
@@ -185,25 +179,7 @@ Co AdManagerMediation::InitializeAds() {
   InitializeRewardedAds();
 }
 
-// --- loads of app-open ads and banners (they are shown by the app-open and banner logic) ---
-
-void AdManagerMediation::LoadAd() {
-  if (!adsEnabled || !isDirectInitialized || DirectAppOpen_ID.empty()) return;
-  if (_appOpenAd) _appOpenAd->Destroy();
-  _appOpenAd.reset();
-  Direct().Load(direct::AdFormat::AppOpen, DirectAppOpen_ID,
-                [self = Ref<AdManagerMediation>(this)](std::shared_ptr<direct::FullScreenAd> ad, const direct::AdError*) {
-                  AdManagerMediation* s = self.get();
-                  if (!s || !ad) return;
-                  s->_appOpenAd = ad;
-                  ad->OnAdPaid.Subscribe([self, unit = ad->AdUnitId()](const direct::AdValue& v) {
-                    if (AdManagerMediation* m = self.get()) {
-                      m->rt().log().Info("App open ad paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".");
-                      m->OnMyAdRevenuePaidInsightEventDirect(unit, v, kAdTypeAppOpen);
-                    }
-                  });
-                });
-}
+// --- loads of banners (they are shown by the banner logic) ---
 
 void AdManagerMediation::BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType) {
   view->OnAdPaid.Subscribe([self = Ref<AdManagerMediation>(this), unit = view->AdUnitId(), adType](const direct::AdValue& v) {
@@ -228,20 +204,6 @@ void AdManagerMediation::RequestBigBanner() {
   bigbannerview = Direct().CreateBannerView(direct::AdFormat::BigBanner, DirectBigBanner_ID, BigBannerPosition);
   BindDirectBanner(bigbannerview, kAdTypeMrec);
   bigbannerview->LoadAd();
-}
-
-void AdManagerMediation::InitializedEventAppopen() {
-  if (!Mediation_Ad_Enable || !isMediationSdkInitialized || AppOpen_ID.empty()) return;
-  mediation::MediationSdk& m = Mediation();
-  const int token = m.Events(mediation::AdFormat::AppOpen)
-                        .OnAdRevenuePaid.Subscribe([self = Ref<AdManagerMediation>(this)](const std::string& unit, const mediation::AdInfo& info) {
-                          AdManagerMediation* s = self.get();
-                          if (!s || unit != s->AppOpen_ID) return;
-                          s->OnMyAdRevenuePaidInsightEvent(unit, info, kAdTypeAppOpen);
-                          s->OnMyAdRevenuePaidEvent(unit, info);
-                        });
-  unsubscribe_.push_back([&m, token] { m.Events(mediation::AdFormat::AppOpen).OnAdRevenuePaid.Unsubscribe(token); });
-  m.LoadAd(mediation::AdFormat::AppOpen, AppOpen_ID);
 }
 
 void AdManagerMediation::CreateAndLoadBanner() {
@@ -274,11 +236,6 @@ void AdManagerMediation::CreateAndLoadBigBanner() {
 }
 
 // --- operations of the formats that come with the banner and app-open work ---
-
-void AdManagerMediation::ShowAdIfReady() {
-  ++appOpenRequests;
-  rt().log().Info("[AdManager] ShowAdIfReady");
-}
 
 void AdManagerMediation::ShowBanner() {
   ++bannerShowRequests;

@@ -25,6 +25,11 @@
 //    second ad.
 //  * A direct interstitial that fails to display clears isInInterstitial (it would otherwise
 //    block the direct-first fallback for the rest of the run) and loads the next one.
+//  * The foreground/background notification of the direct SDK may arrive on a platform
+//    thread: its handler only posts the state to a mailbox, and the next frame's Update hands
+//    it to OnAppStateChanged on the main thread.
+//  * A paid resume interstitial is reported once: the shared interstitial handler already
+//    forwards every interstitial unit, so the resume handlers do not forward it again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +46,7 @@
 
 namespace dovra {
 
+class AppStateMailbox;
 class GameObject;
 class Runtime;
 
@@ -168,10 +174,11 @@ class AdManagerMediation : public Component {
   // A rewarded request is waiting for its ad or its ad is on screen.
   bool rewardedRequestPending() const { return rewardedPending_; }
 
-  // For tests of callers: the format of the full-screen ad on the stand-ins' screen ("" when
-  // none), and the player's action on it ("close", "reward", "click", "fail"; false when none
-  // is on screen).
-  std::string adOnScreen();
+  // For tests of callers: the format and the SDK ("mediation", "direct") of the full-screen ad
+  // on the stand-ins' screen ("" when none), and the player's action on it ("close", "reward",
+  // "click", "fail"; false when none is on screen).
+  std::string adOnScreen() const;
+  std::string adOnScreenSdk() const;
   bool StandInAd(const std::string& action);
 
   // --- Loads of the formats that show later (app-open, banners) ---
@@ -181,6 +188,22 @@ class AdManagerMediation : public Component {
   void InitializedEventAppopen();
   void CreateAndLoadBanner();
   void CreateAndLoadBigBanner();
+
+  // --- App-open and resume ads ---
+  // The app came back to the foreground or went to the background; main thread only.
+  void OnAppStateChanged(direct::AppState state);
+  void DelayLoadDirectAppOpen();
+  void AppOpenDestroyAd();
+  bool isDirectAppOpenReady() const { return _appOpenAd && _appOpenAd->CanShowAd(); }
+  void ShowAppOpen();
+  void ShowAppOpenMediation();
+  void ShowInterstitialResume();
+  void ShowDirectInterstitialForResume();
+  void RequestResumeInterstitial();
+  void LoadResumeInterstitial() {}  // the mediation resume unit is loaded by nothing
+  void ResumeInitializeInterstitialAds();
+  bool isResumeInterstitialReady();
+  bool isDirectResumeInterstitialReady() const { return resumeInterstitial && resumeInterstitial->CanShowAd(); }
 
   // --- Revenue ---
   void OnMyAdRevenuePaidInsightEvent(const std::string& adUnitId, const mediation::AdInfo& info, int adType);
@@ -240,6 +263,22 @@ class AdManagerMediation : public Component {
   void OnMediationRewardedReward(const std::string& unit, const mediation::Reward& reward, const mediation::AdInfo& info);
   void OnMediationRewardedRevenue(const std::string& unit, const mediation::AdInfo& info);
 
+  // App-open and resume ads.
+  void SubscribeAppState();
+  void HandlePostedAppStates();
+  void OnDirectAppOpenLoaded(std::shared_ptr<direct::FullScreenAd> ad, const direct::AdError* error);
+  void OnDirectResumeLoaded(std::shared_ptr<direct::FullScreenAd> ad, const direct::AdError* error);
+  void ShowDirectAppOpen(const char* line);
+  Co ShowAppOpenSequence();
+  Co ResumeSequence();
+  void OnMediationAppOpenLoaded(const std::string& unit, const mediation::AdInfo& info);
+  void OnMediationAppOpenLoadFailed(const std::string& unit, const mediation::ErrorInfo& e);
+  void OnMediationAppOpenDisplayed(const std::string& unit, const mediation::AdInfo& info);
+  void OnMediationAppOpenDisplayFailed(const std::string& unit, const mediation::ErrorInfo& e, const mediation::AdInfo& info);
+  void OnMediationAppOpenClicked(const std::string& unit, const mediation::AdInfo& info);
+  void OnMediationAppOpenHidden(const std::string& unit, const mediation::AdInfo& info);
+  void OnMediationAppOpenRevenue(const std::string& unit, const mediation::AdInfo& info);
+
   void OnMediationInitialized();
   // Reports the view's paid impressions with the ad-type code.
   void BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType);
@@ -249,6 +288,8 @@ class AdManagerMediation : public Component {
   bool rewardedOnScreen_ = false;  // its ad was handed to an SDK and has not ended
   bool rewardGiven_ = false;       // the current request's reward has run
   std::vector<std::function<void()>> unsubscribe_;  // SDK notifications this manager holds
+  std::shared_ptr<AppStateMailbox> appStates_;      // app-state changes waiting for the main thread
+  bool mediationAppOpenCallbacksBound_ = false, resumeCallbacksBound_ = false;
 };
 
 }  // namespace dovra

@@ -144,9 +144,14 @@ void AdManagerMediation::RewardedRequestEnded() {
   if (!rewardGiven_ && fail) fail();
 }
 
-std::string AdManagerMediation::adOnScreen() {
+std::string AdManagerMediation::adOnScreen() const {
   const ads::ScreenAd* ad = rt().Get<ServiceHub>().adScreen().Current();
   return ad ? ad->format : std::string();
+}
+
+std::string AdManagerMediation::adOnScreenSdk() const {
+  const ads::ScreenAd* ad = rt().Get<ServiceHub>().adScreen().Current();
+  return ad ? ad->sdk : std::string();
 }
 
 bool AdManagerMediation::StandInAd(const std::string& action) {

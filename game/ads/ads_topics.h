@@ -3,4 +3,5 @@
 namespace dovra {
 class TypeRegistry;
 void RegisterAdManagerTypes(TypeRegistry& reg);  // AdManagerMediation, MediationRewardEvent
+void RegisterForceAdTypes(TypeRegistry& reg);    // ForceAdManager
 }  // namespace dovra

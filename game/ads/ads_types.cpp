@@ -6,6 +6,7 @@ namespace dovra {
 
 void RegisterAdsTypes(TypeRegistry& reg) {
   RegisterAdManagerTypes(reg);
+  RegisterForceAdTypes(reg);
 }
 
 }  // namespace dovra

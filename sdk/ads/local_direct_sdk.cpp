@@ -1,5 +1,6 @@
 #include "sdk/ads/local_direct_sdk.h"
 
+#include <thread>
 #include <utility>
 
 namespace dovra::direct {
@@ -223,6 +224,12 @@ std::shared_ptr<BannerView> LocalDirectSdk::CreateBannerView(AdFormat format, co
   return std::make_shared<LocalBannerView>(shared_, format, adUnitId, config_.Format(key), [this, key] {
     return initialized_ && config_.Format(key).Fills(loadsByKey_[key]++);
   });
+}
+
+void LocalDirectSdk::AppStateChanged(bool background) {
+  const AppState state = background ? AppState::Background : AppState::Foreground;
+  std::thread platform([this, state] { OnAppStateChanged.Raise(state); });
+  platform.join();
 }
 
 SampleIds LocalDirectSdk::TestIds() const {

@@ -4,8 +4,9 @@
 // dispatcher); each load fills (handing back an ad object) or fails as the format's settings
 // say; a shown full-screen ad goes on the shared LocalAdScreen until the player acts on it;
 // every impression pays the format's value. The foreground/background notification follows
-// the device's pause state. It writes nothing to the console; its work goes to the trace
-// observer.
+// the device's pause state and, as on a phone, is raised on a thread of its own (the call
+// returns once the handlers have run), never through the main-thread dispatcher. It writes
+// nothing to the console; its work goes to the trace observer.
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +39,9 @@ class LocalDirectSdk final : public DirectSdk {
   std::shared_ptr<BannerView> CreateBannerView(AdFormat format, const std::string& adUnitId, AdPosition position) override;
   SampleIds TestIds() const override;
 
-  // The platform reports the app going to the background or coming back.
-  void AppStateChanged(bool background) { OnAppStateChanged.Raise(background ? AppState::Background : AppState::Foreground); }
+  // The platform reports the app going to the background or coming back: OnAppStateChanged is
+  // raised on a platform thread, and this returns when it has been.
+  void AppStateChanged(bool background);
 
   struct Shared;  // what the stand-in's ad objects share with it
 

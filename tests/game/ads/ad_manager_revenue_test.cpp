@@ -1,6 +1,7 @@
 // Paid impressions: the "ad_impression" event for mediation impressions only.
 #include <gtest/gtest.h>
 
+#include "game/services/attribution_manager.h"
 #include "tests/game/ads/ad_rig.h"
 
 namespace dovra {
@@ -111,6 +112,49 @@ TEST(AdRevenue, AMediationImpressionGoesToTheReceiversThenToAnalytics) {
     if (rig.trace[k].value("name", "") == "ad_impression") eventAt = k;
   }
   EXPECT_LT(insightAt, eventAt);
+}
+
+}  // namespace
+}  // namespace dovra
+
+namespace dovra {
+namespace {
+
+int Count(const AdRig& rig, const std::string& type, const std::string& call) {
+  return static_cast<int>(Records(rig, type, call).size());
+}
+
+TEST(AdRevenue, ReportingSdksThatNeverStartARefusedPermissionAndALeaveMidAdKeepTheGameGoingAndReportNothingTwice) {
+  AdRig rig(6144, {{"attribution", {{"init", "never"}}}, {"insight", {{"init", "never"}}}});
+  rig.Run(10);
+  EXPECT_EQ(Count(rig, "permission", "request"), 1) << "not granted: asked once, never answered";
+  EXPECT_EQ(rig.Logged("[Attribution] Initialized Successfully"), 0);
+  const int warningsBefore = rig.Logged("[Attribution] SDK Not Initialized Yet");
+
+  rig.ads->ShowInterstitial();
+  rig.Run(0.1);
+  ASSERT_EQ(rig.ads->adOnScreen(), "interstitial");
+  rig.rt.Get<Device>().SetAppPaused(true);  // the player leaves while the ad is up
+  rig.Run(0.5);
+  rig.rt.Get<Device>().SetAppPaused(false);
+  rig.Run(0.1);
+  ASSERT_TRUE(rig.ads->StandInAd("close"));
+  rig.Run(1);
+
+  EXPECT_EQ(Impressions(rig).size(), 1u) << "the analytics event still goes out, once";
+  EXPECT_EQ(rig.Logged("[Attribution] SDK Not Initialized Yet"), warningsBefore + 1) << "dropped with the warning";
+  EXPECT_EQ(Count(rig, "attribution", "ad_revenue"), 0);
+  EXPECT_EQ(Count(rig, "insight", "impression"), 0);
+  EXPECT_EQ(rig.Screen().Current(), nullptr) << "no app-open ad after the manager's own ad";
+  EXPECT_FALSE(rig.ads->isInInterstitial);
+  EXPECT_FALSE(rig.ads->backgroundFromAd);
+
+  // The attribution SDK becomes available later: the dropped report is not sent then.
+  rig.rt.Get<ServiceHub>().Configure({{"attribution", {{"init", "ok"}}}});
+  AttributionManager::Instance(rig.rt)->InitAttribution();
+  rig.Run(1);
+  EXPECT_EQ(Count(rig, "attribution", "ad_revenue"), 0);
+  EXPECT_EQ(rig.ads->interstitialRequests, 1);
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ long Fired(const BattleSession& s, const std::string& name) {
   return std::count(names.begin(), names.end(), name);
 }
 
+// The level conversions ("level_start", "level_complete"); the forced ads' "ad_view" is left out.
 std::vector<std::string> Conversions(const BattleSession& s) {
   std::vector<std::string> out;
   for (const Json& r : s.Trace())
-    if (r.value("type", "") == "conversion") out.push_back(r.value("name", "") + " " + r["params"].value("value", ""));
+    if (r.value("type", "") == "conversion" && r.value("name", "").starts_with("level_"))
+      out.push_back(r.value("name", "") + " " + r.value("params", Json::object()).value("value", ""));
   return out;
 }
 

@@ -80,7 +80,7 @@ TEST(FrontDoor, TheSplashAsksForTheAppOpenAdvertisementOnALaterLaunchOnly) {
     const Json scenario = {{"prefs", {{"IsFirstTime", firstTime}}}, {"steps", Json::array({Json{{"run", 6.0}}})}};
     const Trace t = Play(scenario);
     const auto logs = t.Of("log", "text");
-    EXPECT_EQ(std::count(logs.begin(), logs.end(), "[AdManager] ShowAdIfReady"), firstTime) << firstTime;
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "Dovra : SHOW AD IF READY APP OPEN"), firstTime) << firstTime;
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "Show App Open Call"), 1) << firstTime;
     EXPECT_EQ(t.records.back()["prefs"]["IsFirstTime"], 1);
   }

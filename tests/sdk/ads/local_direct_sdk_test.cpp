@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dovra::direct {
@@ -105,12 +106,18 @@ TEST_F(DirectRig, AnAdIsShownOnceAndADisplayFailureIsReported) {
   EXPECT_EQ(seen, (std::vector<std::string>{"opened", "paid 2000 USD", "failed", "failed", "failed"}));
 }
 
-TEST_F(DirectRig, TheAppStateNotificationAndTheSampleIdentifiers) {
+TEST_F(DirectRig, TheAppStateNotificationComesFromAPlatformThreadAndTheSampleIdentifiers) {
   std::vector<AppState> states;
-  sdk.OnAppStateChanged.Subscribe([&](AppState s) { states.push_back(s); });
+  std::vector<std::thread::id> threads;
+  sdk.OnAppStateChanged.Subscribe([&](AppState s) {
+    states.push_back(s);
+    threads.push_back(std::this_thread::get_id());
+  });
   sdk.AppStateChanged(true);
   sdk.AppStateChanged(false);
   EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+  for (const std::thread::id id : threads) EXPECT_NE(id, std::this_thread::get_id());
+  EXPECT_EQ(dispatcher.Pending(), 0u) << "not through the main-thread dispatcher";
   const SampleIds ids = sdk.TestIds();
   EXPECT_FALSE(ids.App.empty());
   EXPECT_NE(ids.Interstitial, ids.Rewarded);
