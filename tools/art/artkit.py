@@ -320,10 +320,36 @@ def finish(path, roots=None, ao=True, ground=True, animations=False):
     unwrap(objs)
     if ao and objs:
         bake_ao(objs, ground=ground)
+    return _export(path, objs, animations, selection=None)
+
+
+def finish_parts(parts, ao=True, ground=True, animations=False):
+    """Like finish, for a model split into the game objects that draw it: `parts` maps each
+    root empty to its file. The occlusion is baked with all parts in place, so a turret still
+    darkens the hull under it."""
+    for r in parts:
+        consolidate(r)
+    objs = _mesh_objects()
+    _apply_modifiers(objs)
+    unwrap(objs)
+    if ao and objs:
+        bake_ao(objs, ground=ground)
+    total = 0
+    for r, path in parts.items():
+        total += _export(path, [o for o in r.children_recursive if o.type == "MESH"], animations, selection=r)
+    return total
+
+
+def _export(path, objs, animations, selection):
     out = os.path.join(MODELS, path)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     bpy.ops.object.select_all(action="DESELECT")
+    if selection is not None:
+        selection.select_set(True)
+        for o in selection.children_recursive:
+            o.select_set(True)
     bpy.ops.export_scene.gltf(
+        use_selection=selection is not None,
         filepath=out,
         export_format="GLB",
         export_apply=False,
