@@ -7,7 +7,6 @@
 
 #include "app/texture_cache.h"
 #include "engine/anim/animator.h"
-#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -83,7 +82,7 @@ void SetAttributes() {
 
 }  // namespace
 
-ModelRenderer::ModelRenderer(AssetCache& assets, Logger& log) : assets_(assets), log_(log) {}
+ModelRenderer::ModelRenderer(AssetCache& assets, Logger& log) : cache_(assets, log), log_(log) {}
 
 ModelRenderer::~ModelRenderer() {
   for (auto& [path, m] : models_) {
@@ -96,11 +95,6 @@ ModelRenderer::~ModelRenderer() {
     if (!m.textures.empty()) glDeleteTextures(static_cast<GLsizei>(m.textures.size()), m.textures.data());
   }
   if (program_) glDeleteProgram(program_);
-}
-
-bool ModelRenderer::IsModelPath(std::string_view path) {
-  auto ends = [&](std::string_view s) { return path.size() >= s.size() && path.substr(path.size() - s.size()) == s; };
-  return ends(".glb") || ends(".gltf");
 }
 
 bool ModelRenderer::Init() {
@@ -127,22 +121,15 @@ bool ModelRenderer::Init() {
   return true;
 }
 
-ModelRenderer::GpuModel& ModelRenderer::Get(std::string_view path) {
+ModelRenderer::GpuModel* ModelRenderer::Get(std::string_view path) {
   auto it = models_.find(path);
-  if (it != models_.end()) return it->second;
-  GpuModel& m = models_.emplace(std::string(path), GpuModel{}).first->second;
-  const std::string rel(path);
-  std::string err = "not found";
-  if (assets_.Exists(rel)) {
-    if (auto a = ModelAsset::Load(assets_.FullPath(rel), &err)) m.asset = std::make_unique<ModelAsset>(std::move(*a));
+  if (it == models_.end()) {
+    GpuModel m;
+    m.asset = cache_.Get(path);
+    if (m.asset) Upload(m);
+    it = models_.emplace(std::string(path), std::move(m)).first;
   }
-  if (!m.asset) {
-    log_.Error("Renderer: model " + rel + " cannot be drawn (" + err + "); showing a cube");
-    m.failed = true;
-    return m;
-  }
-  Upload(m);
-  return m;
+  return it->second.asset ? &it->second : nullptr;
 }
 
 void ModelRenderer::Upload(GpuModel& m) {
@@ -184,7 +171,7 @@ void ModelRenderer::Upload(GpuModel& m) {
   m.die = a.FindAnimation("die");
 }
 
-bool ModelRenderer::Ready(const MeshDraw& d) { return IsModelPath(d.model) && !Get(d.model).failed; }
+bool ModelRenderer::Ready(const MeshDraw& d) { return ModelCache::IsModelPath(d.model) && Get(d.model); }
 
 bool ModelRenderer::Choose(const MeshDraw& d, const GpuModel& m, int& animation, float& seconds, bool& loop) {
   if (!d.renderer) return false;
@@ -230,8 +217,9 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   for (const MeshDraw* d : draws) {
-    GpuModel& m = Get(d->model);
-    if (m.failed) continue;
+    GpuModel* gm = Get(d->model);
+    if (!gm) continue;
+    GpuModel& m = *gm;
     const ModelAsset& a = *m.asset;
     int animation = -1;
     float seconds = 0.0f;

@@ -10,8 +10,8 @@
 // moment its Animator is disabled (the soldier died), holding the last frame. Skinning is done
 // on the CPU, as the models are small.
 //
-// A model that is missing or cannot be read logs one error line naming the file and the
-// reason, and is then drawn by the caller as the unit cube.
+// A model that is missing or cannot be read (ModelCache logs why) is drawn by the caller as
+// the unit cube.
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 
 #include "app/gl.h"
 #include "app/model_asset.h"
+#include "app/model_cache.h"
 #include "engine/render/draw_list.h"
 
 namespace dovra {
@@ -47,9 +48,6 @@ class ModelRenderer {
   ModelRenderer(const ModelRenderer&) = delete;
   ModelRenderer& operator=(const ModelRenderer&) = delete;
 
-  // The path names a glTF model.
-  static bool IsModelPath(std::string_view path);
-
   // False (with an error line) when the shader cannot be built.
   bool Init();
   // Loads the draw's model on first use: true when it can be drawn.
@@ -66,8 +64,7 @@ class ModelRenderer {
     const ModelPrimitive* source = nullptr;  // for skinning
   };
   struct GpuModel {
-    bool failed = false;
-    std::unique_ptr<ModelAsset> asset;
+    const ModelAsset* asset = nullptr;  // null: it cannot be drawn
     std::vector<std::vector<GpuPrimitive>> meshes;  // by mesh index
     std::vector<GLuint> textures;
     int spin = -1, walk = -1, fire = -1, die = -1;
@@ -77,12 +74,13 @@ class ModelRenderer {
     double start = 0.0;
     int64_t seenFrame = 0;
   };
-  GpuModel& Get(std::string_view path);
+  // The uploaded model, or null when it cannot be drawn.
+  GpuModel* Get(std::string_view path);
   void Upload(GpuModel& m);
   // The animation `d` shows now and how far into it (seconds); false for the rest pose.
   bool Choose(const MeshDraw& d, const GpuModel& m, int& animation, float& seconds, bool& loop);
 
-  AssetCache& assets_;
+  ModelCache cache_;
   Logger& log_;
   GLuint program_ = 0;
   GLint mvp_ = -1, model_ = -1, normal_ = -1, tint_ = -1, base_ = -1, useTex_ = -1, tex_ = -1, lightDir_ = -1,

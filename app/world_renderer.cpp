@@ -172,7 +172,7 @@ const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
     if (d.model.empty()) return nullptr;
     auto it = models_.find(d.model);
     if (it != models_.end()) return &it->second;
-    if (ModelRenderer::IsModelPath(d.model))  // a glTF model that failed (ModelRenderer said why)
+    if (ModelCache::IsModelPath(d.model))  // a glTF model that failed (ModelRenderer said why)
       return &models_.emplace(std::string(d.model), Upload(BuildPrimitive(PrimitiveMesh::Cube))).first->second;
     // A model that cannot be read is drawn as a unit cube, so the object still shows.
     std::string err = "not found";
