@@ -247,6 +247,8 @@ bool Convert(const tinygltf::Model& m, ModelAsset& out, std::string* error) {
         if (pbr.baseColorFactor.size() == 4)
           prim.baseColor = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
         prim.image = imageOf(pbr.baseColorTexture.index);
+        const std::vector<double>& e = m.materials[static_cast<size_t>(p.material)].emissiveFactor;
+        if (e.size() == 3) prim.emissive = {e[0], e[1], e[2]};
       }
       triangles += prim.indices.size() / 3;
       mm.primitives.push_back(std::move(prim));

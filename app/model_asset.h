@@ -33,6 +33,7 @@ struct ModelPrimitive {
   std::vector<ModelVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
   glm::vec4 baseColor{1.0f};      // the material's base colour factor
+  glm::vec3 emissive{0.0f};       // light of its own (tracers, lamps), added after shading
   int image = -1;                 // base-colour image, index into ModelAsset::images, or -1
 };
 

@@ -45,6 +45,7 @@ in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uTint;
 uniform vec4 uBase;
+uniform vec3 uEmissive;
 uniform float uUseTex;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
@@ -60,7 +61,7 @@ void main() {
   if (uUseTex > 0.5) albedo *= texture(uTex, vUv);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   float sky = 0.75 + 0.35 * n.y;
-  vec3 lit = albedo.rgb * (uAmbient * sky + uLightColor * diffuse);
+  vec3 lit = albedo.rgb * (uAmbient * sky + uLightColor * diffuse) + uEmissive * uTint.rgb;
   float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   fragColor = vec4(mix(lit, uFogColor, fog), albedo.a);
 }
@@ -110,6 +111,7 @@ bool ModelRenderer::Init() {
   normal_ = u("uNormal");
   tint_ = u("uTint");
   base_ = u("uBase");
+  emissive_ = u("uEmissive");
   useTex_ = u("uUseTex");
   tex_ = u("uTex");
   lightDir_ = u("uLightDir");
@@ -160,6 +162,7 @@ void ModelRenderer::Upload(GpuModel& m) {
       g.count = static_cast<GLsizei>(p.indices.size());
       g.texture = p.image >= 0 ? m.textures[static_cast<size_t>(p.image)] : 0;
       g.baseColor = p.baseColor;
+      g.emissive = p.emissive;
       g.source = &p;
       prims.push_back(g);
     }
@@ -250,6 +253,7 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
           glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(skinned_.size() * sizeof(ModelVertex)), skinned_.data());
         }
         glUniform4fv(base_, 1, glm::value_ptr(p.baseColor));
+        glUniform3fv(emissive_, 1, glm::value_ptr(p.emissive));
         glUniform1f(useTex_, p.texture ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, p.texture);
         glDrawElements(GL_TRIANGLES, p.count, GL_UNSIGNED_INT, nullptr);

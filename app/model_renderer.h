@@ -61,6 +61,7 @@ class ModelRenderer {
     GLsizei count = 0;
     GLuint texture = 0;
     glm::vec4 baseColor{1.0f};
+    glm::vec3 emissive{0.0f};
     const ModelPrimitive* source = nullptr;  // for skinning
   };
   struct GpuModel {
@@ -83,7 +84,7 @@ class ModelRenderer {
   ModelCache cache_;
   Logger& log_;
   GLuint program_ = 0;
-  GLint mvp_ = -1, model_ = -1, normal_ = -1, tint_ = -1, base_ = -1, useTex_ = -1, tex_ = -1, lightDir_ = -1,
+  GLint mvp_ = -1, model_ = -1, normal_ = -1, tint_ = -1, base_ = -1, emissive_ = -1, useTex_ = -1, tex_ = -1, lightDir_ = -1,
         lightColor_ = -1, ambient_ = -1, eye_ = -1, fogColor_ = -1, fog_ = -1;
   std::map<std::string, GpuModel, std::less<>> models_;
   std::map<const void*, Playing> playing_;

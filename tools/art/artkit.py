@@ -31,8 +31,9 @@ def reset():
     scene.frame_end = 24
 
 
-def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None):
-    key = (tuple(round(c, 4) for c in rgb), metallic, roughness, image)
+def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None, glow=0.0):
+    """A flat base colour; `glow` > 0 makes it give light of its own (emissive) of that strength."""
+    key = (tuple(round(c, 4) for c in rgb), metallic, roughness, image, glow)
     if key in _materials:
         return _materials[key]
     mat = bpy.data.materials.new(name or "mat_%02x%02x%02x" % tuple(int(c * 255) for c in rgb))
@@ -41,6 +42,9 @@ def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None):
     bsdf.inputs["Base Color"].default_value = (rgb[0], rgb[1], rgb[2], 1.0)
     bsdf.inputs["Metallic"].default_value = metallic
     bsdf.inputs["Roughness"].default_value = roughness
+    if glow > 0:
+        bsdf.inputs["Emission"].default_value = (rgb[0], rgb[1], rgb[2], 1.0)
+        bsdf.inputs["Emission Strength"].default_value = glow
     if image is not None:
         tex = mat.node_tree.nodes.new("ShaderNodeTexImage")
         tex.image = image
