@@ -10,6 +10,13 @@ bool ModelCache::IsModelPath(std::string_view path) {
   return ends(".glb") || ends(".gltf");
 }
 
+std::string ModelCache::FarPath(std::string_view path) const {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || !IsModelPath(path)) return {};
+  std::string far = std::string(path.substr(0, dot)) + "_far" + std::string(path.substr(dot));
+  return assets_.Exists(far) ? far : std::string();
+}
+
 const ModelAsset* ModelCache::Get(std::string_view path) {
   auto it = models_.find(path);
   if (it != models_.end()) return it->second.get();

@@ -2,7 +2,8 @@
 // The one place the game reads its glTF models: each content path is loaded on first use and
 // kept. A model that is missing or cannot be read logs one error line naming the path and
 // the reason ("Renderer: model models/x.glb cannot be drawn (...); showing a cube") and is
-// remembered as failed, so it is neither read nor reported again.
+// remembered as failed, so it is neither read nor reported again. A model that stands by the
+// dozen may come with a coarse far version beside it (name_far.glb).
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ class ModelCache {
   static bool IsModelPath(std::string_view path);
   // The model at a content path, or null when it cannot be drawn.
   const ModelAsset* Get(std::string_view path);
+  // The coarse version drawn far away ("trees/oak.glb" -> "trees/oak_far.glb"), or "" when
+  // the model has none.
+  std::string FarPath(std::string_view path) const;
 
  private:
   AssetCache& assets_;

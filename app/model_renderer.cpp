@@ -128,7 +128,10 @@ ModelRenderer::GpuModel* ModelRenderer::Get(std::string_view path) {
   if (it == models_.end()) {
     GpuModel m;
     m.asset = cache_.Get(path);
-    if (m.asset) Upload(m);
+    if (m.asset) {
+      Upload(m);
+      m.far = cache_.FarPath(path);
+    }
     it = models_.emplace(std::string(path), std::move(m)).first;
   }
   return it->second.asset ? &it->second : nullptr;
@@ -222,6 +225,8 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
   for (const MeshDraw* d : draws) {
     GpuModel* gm = Get(d->model);
     if (!gm) continue;
+    if (!gm->far.empty() && glm::distance(glm::vec3(d->world[3]), light.eye) > kFarMetres)
+      if (GpuModel* far = Get(gm->far)) gm = far;
     GpuModel& m = *gm;
     const ModelAsset& a = *m.asset;
     int animation = -1;

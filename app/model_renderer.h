@@ -8,7 +8,8 @@
 // drones and helicopters) loops it on the game's clock; a skinned model (a soldier) plays
 // "walk" while its Animator's "Idle" is false, "fire" once it is true, and "die" once from the
 // moment its Animator is disabled (the soldier died), holding the last frame. Skinning is done
-// on the CPU, as the models are small.
+// on the CPU, as the models are small. Beyond kFarMetres a model with a far version
+// (ModelCache::FarPath) draws that instead.
 //
 // A model that is missing or cannot be read (ModelCache logs why) is drawn by the caller as
 // the unit cube.
@@ -43,6 +44,8 @@ struct ModelLighting {
 
 class ModelRenderer {
  public:
+  static constexpr float kFarMetres = 70.0f;
+
   ModelRenderer(AssetCache& assets, Logger& log);
   ~ModelRenderer();
   ModelRenderer(const ModelRenderer&) = delete;
@@ -69,6 +72,7 @@ class ModelRenderer {
     std::vector<std::vector<GpuPrimitive>> meshes;  // by mesh index
     std::vector<GLuint> textures;
     int spin = -1, walk = -1, fire = -1, die = -1;
+    std::string far;  // the coarse version's path, "" when there is none
   };
   struct Playing {
     int animation = -1;
