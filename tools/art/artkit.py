@@ -285,12 +285,14 @@ def compensate(root, placement):
 
 
 def placement_from_template(template, child):
-    """(position, scale) of a direct child of a content template, in the game's axes."""
-    data = json.load(open(os.path.join(ROOT, "content", "templates", template)))
-    for c in data.get("children", []):
-        if c.get("name") == child:
-            return tuple(c.get("position", [0, 0, 0])), tuple(c.get("scale", [1, 1, 1]))
-    raise KeyError("%s has no child %s" % (template, child))
+    """(position, scale) of a child of a content template ("Body/Hull" for a grandchild),
+    inside its parent, in the game's axes."""
+    node = json.load(open(os.path.join(ROOT, "content", "templates", template)))
+    for name in child.split("/"):
+        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
+        if node is None:
+            raise KeyError("%s has no child %s" % (template, child))
+    return tuple(node.get("position", [0, 0, 0])), tuple(node.get("scale", [1, 1, 1]))
 
 
 def consolidate(root, moving=lambda o: o.name.startswith("Rotor")):
