@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache python3
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libspdlog-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libtinygltf-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl-dev libegl-dev libgles-dev libglvnd-dev mesa-utils libgl1-mesa-dri
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg chromium
