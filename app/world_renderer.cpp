@@ -98,7 +98,7 @@ glm::vec3 ToGlm(const Vec3& v) { return glm::vec3(v.x, v.y, v.z); }
 
 }  // namespace
 
-WorldRenderer::WorldRenderer(AssetCache& assets, Logger& log) : assets_(assets), log_(log) {}
+WorldRenderer::WorldRenderer(AssetCache& assets, Logger& log) : assets_(assets), log_(log), gltf_(assets, log) {}
 
 WorldRenderer::~WorldRenderer() {
   auto drop = [](Mesh& m) {
@@ -117,7 +117,7 @@ bool WorldRenderer::Init() {
   std::string err;
   litProgram_ = BuildProgram(kLitVs, kLitFs, &err);
   if (litProgram_) colorProgram_ = BuildProgram(kColorVs, kColorFs, &err);
-  if (!litProgram_ || !colorProgram_) {
+  if (!litProgram_ || !colorProgram_ || !gltf_.Init()) {
     log_.Error("Renderer: cannot build the world shaders: " + err);
     return false;
   }
@@ -176,6 +176,8 @@ const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
     if (d.model.empty()) return nullptr;
     auto it = models_.find(d.model);
     if (it != models_.end()) return &it->second;
+    if (ModelCache::IsModelPath(d.model))  // a glTF model that failed (ModelRenderer said why)
+      return &models_.emplace(std::string(d.model), Upload(BuildPrimitive(PrimitiveMesh::Cube))).first->second;
     // A model that cannot be read is drawn as a unit cube, so the object still shows.
     std::string err = "not found";
     std::optional<MeshGeometry> g;
@@ -239,6 +241,8 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   glUniform4fv(litTint_, 1, glm::value_ptr(tint));
   // Opaque meshes first with depth writes, then the see-through ones blended on top.
   for (int pass = 0; pass < 2; ++pass) {
+    glUseProgram(litProgram_);
+    gltfDraws_.clear();
     if (pass == 1) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -247,6 +251,10 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
     for (const MeshDraw& d : list.meshes) {
       if (!visible(d.layer) || (d.color.w < 0.999f) != (pass == 1) || d.color.w <= 0.0f) continue;
       if (!near(glm::vec3(d.world[3]), MaxAxisScale(d.world))) continue;
+      if (gltf_.Ready(d)) {
+        gltfDraws_.push_back(&d);
+        continue;
+      }
       const Mesh* m = MeshFor(d);
       if (!m || m->count == 0) continue;
       const glm::mat4 mvp = vp * d.world;
@@ -258,6 +266,7 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
       glBindVertexArray(m->vao);
       glDrawArrays(GL_TRIANGLES, 0, m->count);
     }
+    gltf_.Draw(gltfDraws_, vp, {light, sun, ambient, eye, look.skyColor, {fogStart, fogEnd}});
   }
 
   // Ribbons and billboards: blended, depth-tested, no depth writes.

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "app/gl.h"
+#include "app/model_renderer.h"
 #include "engine/render/draw_list.h"
 
 namespace dovra {
@@ -75,6 +76,8 @@ class WorldRenderer {
   std::map<std::string, Mesh, std::less<>> models_;  // a failed model maps to the cube
   GLuint streamVao_ = 0, streamVbo_ = 0;
   std::vector<ColorVertex> stream_;
+  ModelRenderer gltf_;  // the glTF models (app/model_renderer.h)
+  std::vector<const MeshDraw*> gltfDraws_;
 };
 
 }  // namespace dovra::app

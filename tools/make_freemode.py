@@ -242,7 +242,7 @@ def build_friendlies(m):
                          "children": [box("Body", [0, 0.9, 0], [0.6, 0.9, 0.6], f["walker_color"], mesh="Capsule")]})
     depot = ml.polar(heading, convoy["depot"] - 6.0)
     children.append({"name": "AmmoCrate", "position": [depot[0] + 8.0, 0.5, depot[2]],
-                     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": [0.25, 0.4, 0.2, 1]}},
+                     "components": [{"type": "MeshRenderer", "fields": {"mesh": "models/props/ammo_crate.glb", "color": [1, 1, 1, 1]}},
                                     {"type": "AmmoRefill"}]})
     return {"name": "Friendlies", "children": children}
 
@@ -302,7 +302,7 @@ def build_environment(m):
     road_color = m["road_color"]
     for k, heading in enumerate(m["roads"]):
         mid = ml.polar(heading, 105.0, -0.45)
-        children.append(box(f"Road{k + 1}", mid, [9.0, 0.1, 190.0], road_color, rotation=heading))
+        children.append(box(f"Road{k + 1}", mid, [9.0, 0.1, 190.0], road_color, rotation=heading, mesh="models/props/road.glb"))
         for s in range(0, 9):
             stripe = ml.polar(heading, 20.0 + s * 20.0, -0.38)
             children.append(box(f"Road{k + 1}Stripe{s + 1}", stripe, [0.4, 0.05, 5.0], m["stripe_color"], rotation=heading))
@@ -328,9 +328,9 @@ def build_environment(m):
             w, d, h = rng.uniform(6, 11), rng.uniform(6, 11), rng.uniform(4, 9)
             yaw = rng.choice([0, 90]) + rng.uniform(-6, 6)
             wall = rng.choice(m["wall_colors"])
-            props.append(box(f"House{placed + 1}", [x, h / 2 - 0.5, z], [w, h, d], wall, rotation=yaw))
+            props.append(box(f"House{placed + 1}", [x, h / 2 - 0.5, z], [w, h, d], wall, rotation=yaw, mesh="models/props/house.glb"))
             props.append(box(f"House{placed + 1}Roof", [x, h - 0.2, z], [w * 0.9, 1.6, d * 1.05], rng.choice(m["roof_colors"]),
-                             rotation=yaw))
+                             rotation=yaw, mesh="models/props/roof.glb"))
             placed += 1
         for t in range(m["trees"]):
             while True:
@@ -339,9 +339,9 @@ def build_environment(m):
                     break
             s = rng.uniform(0.8, 1.4)
             props.append(box(f"Tree{t + 1}Trunk", [x, 1.5 * s - 0.5, z], [0.6 * s, 3.0 * s, 0.6 * s], [0.35, 0.24, 0.14, 1],
-                             mesh="Cylinder"))
+                             mesh="models/props/tree_trunk.glb"))
             props.append(box(f"Tree{t + 1}Crown", [x, 4.2 * s - 0.5, z], [3.6 * s, 3.6 * s, 3.6 * s],
-                             rng.choice([[0.16, 0.42, 0.16, 1], [0.22, 0.5, 0.2, 1], [0.12, 0.35, 0.14, 1]]), mesh="Sphere"))
+                             rng.choice([[0.16, 0.42, 0.16, 1], [0.22, 0.5, 0.2, 1], [0.12, 0.35, 0.14, 1]]), mesh="models/props/tree_crown.glb"))
     else:
         placed = 0
         while placed < m["buildings"]:
@@ -350,9 +350,9 @@ def build_environment(m):
                 continue
             r, h = rng.uniform(5, 9), rng.uniform(6, 12)
             props.append(box(f"StorageTank{placed + 1}", [x, h / 2 - 0.5, z], [2 * r, h, 2 * r], rng.choice(m["tank_colors"]),
-                             mesh="Cylinder"))
+                             mesh="models/props/storage_tank.glb"))
             props.append(box(f"StorageTank{placed + 1}Top", [x, h - 0.3, z], [2 * r * 0.95, 1.2, 2 * r * 0.95],
-                             [0.55, 0.55, 0.58, 1], mesh="Sphere"))
+                             [0.55, 0.55, 0.58, 1], mesh="models/props/storage_dome.glb"))
             placed += 1
         for c in range(m["chimneys"]):
             while True:
@@ -360,7 +360,7 @@ def build_environment(m):
                 if ground_cell_clear(x, z, m, 10.0, near=60.0):
                     break
             h = rng.uniform(22, 34)
-            props.append(box(f"Chimney{c + 1}", [x, h / 2 - 0.5, z], [2.2, h, 2.2], [0.7, 0.25, 0.2, 1], mesh="Cylinder"))
+            props.append(box(f"Chimney{c + 1}", [x, h / 2 - 0.5, z], [2.2, h, 2.2], [0.7, 0.25, 0.2, 1], mesh="models/props/chimney.glb"))
             props.append(box(f"Chimney{c + 1}Band", [x, h * 0.8, z], [2.4, 1.5, 2.4], [0.92, 0.92, 0.9, 1], mesh="Cylinder"))
         for p in range(m["pipes"]):
             while True:
