@@ -30,5 +30,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cd "$here"
+# The Khronos glTF validator (npm) checks the committed models in a test; its lock file pins it.
+if command -v npm >/dev/null && [ ! -d tools/art/node_modules/gltf-validator ]; then
+  (cd tools/art && npm ci --no-audit --no-fund --loglevel=error) ||
+    echo "setup: the glTF validator could not be installed; its test will be skipped" >&2
+fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
