@@ -123,14 +123,25 @@ def cylinder(name, radius, depth, loc=(0, 0, 0), rgb=(0.5, 0.5, 0.5), segments=1
 
 
 def sphere(name, radius, loc=(0, 0, 0), rgb=(0.5, 0.5, 0.5), segments=10, rings=6, parent=None, scale=(1, 1, 1), mat=None):
+    # Built here rather than by bmesh's UV sphere, whose exported normals differ between runs.
     bm = bmesh.new()
-    bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=radius)
-    for v in bm.verts:
-        v.co = Vector((v.co.x * scale[0], v.co.y * scale[1], v.co.z * scale[2]))
+    top = bm.verts.new((0, 0, radius * scale[2]))
+    bottom = bm.verts.new((0, 0, -radius * scale[2]))
+    rows = []
+    for r in range(1, rings):
+        t = math.pi * r / rings
+        rows.append([bm.verts.new((radius * math.sin(t) * math.cos(2 * math.pi * i / segments) * scale[0],
+                                   radius * math.sin(t) * math.sin(2 * math.pi * i / segments) * scale[1],
+                                   radius * math.cos(t) * scale[2])) for i in range(segments)])
+    for i in range(segments):
+        j = (i + 1) % segments
+        bm.faces.new((top, rows[0][i], rows[0][j]))
+        for r in range(len(rows) - 1):
+            bm.faces.new((rows[r][i], rows[r + 1][i], rows[r + 1][j], rows[r][j]))
+        bm.faces.new((bottom, rows[-1][j], rows[-1][i]))
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     obj = _object(name, bm, mat or material(rgb), parent)
-    obj.location = loc
-    for f in obj.data.polygons:
-        f.use_smooth = True
+    obj.location = loc  # flat faces: the low-poly look, and normals that come out the same on every run
     return obj
 
 
