@@ -121,6 +121,29 @@ TEST(GameModels, SoldierWalksFiresAndFallsOnItsSkeleton) {
   EXPECT_FLOAT_EQ(deadTop, pose("die", 9.0f).second);
 }
 
+TEST(GameModels, TheBunkerWallsCarryTheirBlockPicture) {
+  std::string err;
+  auto m = ModelAsset::Load(Content() + "/models/props/bunker.glb", &err);
+  ASSERT_TRUE(m) << err;
+  ASSERT_EQ(m->images.size(), 1u);
+  const ModelImage& img = m->images[0];
+  ASSERT_EQ(img.rgba.size(), static_cast<size_t>(img.width) * img.height * 4);
+  int textured = 0;
+  for (const ModelMesh& mesh : m->meshes)
+    for (const ModelPrimitive& p : mesh.primitives) {
+      if (p.image != 0) continue;
+      ++textured;
+      float spread = 0.0f;  // box-projected: a metre of wall is one repeat
+      for (const ModelVertex& v : p.vertices) spread = std::max(spread, glm::length(v.uv - p.vertices[0].uv));
+      EXPECT_GT(spread, 1.0f);
+    }
+  EXPECT_EQ(textured, 1);
+  // Blocks and their darker joints.
+  uint8_t lo = 255, hi = 0;
+  for (size_t i = 0; i < img.rgba.size(); i += 4) lo = std::min(lo, img.rgba[i]), hi = std::max(hi, img.rgba[i]);
+  EXPECT_GT(hi - lo, 30);
+}
+
 // A glTF text with a 12-byte buffer (three floats) and an accessor over it.
 std::string TinyGltf(int count, int byteOffset) {
   return R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],

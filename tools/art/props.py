@@ -3,7 +3,8 @@ map generators (tools/make_freemode.py), so each is authored inside that primiti
 shape and the object's own scale sizes it: "unit cube" models fill -0.5..0.5 on every axis,
 "unit cylinder" models a radius of 0.5 from -1 to 1 in height, "unit sphere" models a
 diameter of 1. Their painted faces are near white: the map's colour for that object tints
-them. The bunker and its ruin are authored in metres for templates/enemies/bunker.json.
+them. The bunker and its ruin are authored in metres for templates/enemies/bunker.json; the
+bunker's walls carry a generated texture of concrete blocks.
 
 Trees stand by the dozen, so their crown also comes as a coarse far version (_far.glb),
 which the renderer draws beyond a distance.
@@ -136,7 +137,10 @@ def bunker():
     its collider) with firing slits and sandbags; the ruin cancels its object's placement."""
     root = k.empty("bunker")
     k.box("Base", (5.0, 5.0, 0.4), loc=(0, 0, 0.2), rgb=CONCRETE_DARK, bevel=0.05, parent=root)
-    k.box("Walls", (4.6, 4.6, 2.2), loc=(0, 0, 1.4), rgb=CONCRETE, bevel=0.15, parent=root, taper=(0.92, 0.92))
+    blocks = k.material((1, 1, 1), name="concrete_blocks", image=k.block_image("concrete_blocks", 64, CONCRETE))
+    walls = k.box("Walls", (4.6, 4.6, 2.2), loc=(0, 0, 1.4), bevel=0.15, parent=root, taper=(0.92, 0.92), mat=blocks)
+    k._apply_modifiers([walls])
+    k.cube_uv(walls, 1.0)
     k.box("Roof", (5.0, 5.0, 0.5), loc=(0, 0, 2.7), rgb=CONCRETE, bevel=0.12, parent=root, taper=(0.9, 0.9))
     for i, (x, y, rz) in enumerate(((0, 2.2, 0), (0, -2.2, 0), (2.2, 0, 90), (-2.2, 0, 90))):
         k.box("Slit%d" % i, (2.2, 0.3, 0.22), loc=(x, y, 1.9), rgb=SLIT, parent=root, rot=(0, 0, rz))
