@@ -73,6 +73,7 @@ class ModelRenderer {
     std::vector<GLuint> textures;
     int spin = -1, walk = -1, fire = -1, die = -1;
     std::string far;  // the coarse version's path, "" when there is none
+    std::vector<glm::mat4> rest;  // node matrices of the rest pose (most models never move)
   };
   struct Playing {
     int animation = -1;
