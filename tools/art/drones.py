@@ -1,4 +1,5 @@
-"""The six drones of the garage and the levels' drone showcase (content/models/drones/droneN.glb)
+"""The six drones of the garage and the levels' drone showcase (content/models/drones/droneN.glb:
+Hornet, Kestrel, Viper, Raptor, Tempest and Titan, in the garage's order)
 and the player's drone (player_body.glb and player_rotors.glb, one for each of the objects
 that draw it in templates/drone.json). The painted shell is near white so that the renderer's
 colour tints it; frames, motors and rotors keep their own dark colours. Every rotor is its own
@@ -74,14 +75,14 @@ def skids(root, span=0.5, length=0.9, height=0.35):
                   rgb=FRAME, rot=(0, s * 15, 0), parent=root)
 
 
-def drone0():  # Scout: a compact X quad
+def drone0():  # Hornet: a compact X quad
     root = k.empty("drone0")
     multirotor(root, 4, 0.95, body=(0.55, 0.75, 0.24))
     skids(root, 0.3, 0.7, 0.28)
     k.finish("drones/drone0.glb", animations=True)
 
 
-def drone1():  # Hex: six arms, round shell
+def drone1():  # Kestrel: six arms, round shell
     root = k.empty("drone1")
     k.cylinder("Shell", 0.42, 0.22, loc=(0, 0, 0.02), rgb=PAINT, segments=16, bevel=0.05, parent=root, radius2=0.32)
     k.sphere("Dome", 0.28, loc=(0, 0, 0.14), rgb=GLASS, segments=12, rings=5, parent=root, scale=(1, 1, 0.5))
@@ -95,7 +96,7 @@ def drone1():  # Hex: six arms, round shell
     k.finish("drones/drone1.glb", animations=True)
 
 
-def drone2():  # Ranger: an H frame with a long fuselage
+def drone2():  # Viper: an H frame with a long fuselage
     root = k.empty("drone2")
     k.box("Shell", (0.45, 1.5, 0.26), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.07, parent=root, taper=(0.75, 0.9))
     k.box("Canopy", (0.3, 0.4, 0.12), loc=(0, 0.45, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
@@ -111,7 +112,7 @@ def drone2():  # Ranger: an H frame with a long fuselage
     k.finish("drones/drone2.glb", animations=True)
 
 
-def drone3():  # Striker: a Y frame with coaxial pairs of rotors and a gun pod
+def drone3():  # Raptor: a Y frame with coaxial pairs of rotors and a gun pod
     root = k.empty("drone3")
     k.box("Shell", (0.5, 0.95, 0.3), loc=(0, 0.05, 0.02), rgb=PAINT, bevel=0.08, parent=root, taper=(0.6, 0.7))
     k.box("Canopy", (0.26, 0.3, 0.1), loc=(0, 0.35, 0.2), rgb=GLASS, bevel=0.03, parent=root)
@@ -128,24 +129,8 @@ def drone3():  # Striker: a Y frame with coaxial pairs of rotors and a gun pod
     k.finish("drones/drone3.glb", animations=True)
 
 
-def drone4():  # Heavy: an octocopter carrying a bomb rack
+def drone4():  # Tempest: a quad with wings and a tail, the fastest of the set
     root = k.empty("drone4")
-    k.cylinder("Shell", 0.55, 0.3, loc=(0, 0, 0.02), rgb=PAINT, segments=8, bevel=0.05, parent=root, radius2=0.42)
-    k.cylinder("Top", 0.3, 0.12, loc=(0, 0, 0.22), rgb=FRAME, segments=8, parent=root)
-    multirotor(root, 8, 1.25, angle0=22.5, rotor_r=0.36, body=(0.5, 0.5, 0.2), shell=False)
-    for i in range(8):
-        a = math.radians(22.5 + 45.0 * i)
-        arm("Arm%d" % i, a, 1.25, 0.0, root, width=0.09)
-        motor("Motor%d" % i, (math.cos(a) * 1.25, math.sin(a) * 1.25, 0.1), root)
-    for s in (-1, 1):
-        k.cylinder("Bomb%d" % (s + 1), 0.09, 0.6, loc=(s * 0.2, 0, -0.3), rgb=(0.3, 0.33, 0.28), segments=8,
-                   rot=(90, 0, 0), parent=root)
-    skids(root, 0.45, 1.0, 0.45)
-    k.finish("drones/drone4.glb", animations=True)
-
-
-def drone5():  # Raptor: a quad with wings and a tail, the fastest of the set
-    root = k.empty("drone5")
     k.box("Shell", (0.36, 1.7, 0.26), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.08, parent=root, taper=(0.7, 0.85))
     k.box("Nose", (0.3, 0.35, 0.2), loc=(0, 0.95, 0.0), rgb=PAINT, bevel=0.06, parent=root, taper=(0.5, 0.4))
     k.box("Canopy", (0.22, 0.45, 0.12), loc=(0, 0.5, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
@@ -157,6 +142,22 @@ def drone5():  # Raptor: a quad with wings and a tail, the fastest of the set
         for e in (-1, 1):
             motor("Motor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.1), root)
             rotor("Rotor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.2), 0.38, 2, parent=root, speed=5.0)
+    k.finish("drones/drone4.glb", animations=True)
+
+
+def drone5():  # Titan: the heavy octocopter with a bomb rack
+    root = k.empty("drone5")
+    k.cylinder("Shell", 0.55, 0.3, loc=(0, 0, 0.02), rgb=PAINT, segments=8, bevel=0.05, parent=root, radius2=0.42)
+    k.cylinder("Top", 0.3, 0.12, loc=(0, 0, 0.22), rgb=FRAME, segments=8, parent=root)
+    multirotor(root, 8, 1.25, angle0=22.5, rotor_r=0.36, body=(0.5, 0.5, 0.2), shell=False)
+    for i in range(8):
+        a = math.radians(22.5 + 45.0 * i)
+        arm("Arm%d" % i, a, 1.25, 0.0, root, width=0.09)
+        motor("Motor%d" % i, (math.cos(a) * 1.25, math.sin(a) * 1.25, 0.1), root)
+    for s in (-1, 1):
+        k.cylinder("Bomb%d" % (s + 1), 0.09, 0.6, loc=(s * 0.2, 0, -0.3), rgb=(0.3, 0.33, 0.28), segments=8,
+                   rot=(90, 0, 0), parent=root)
+    skids(root, 0.45, 1.0, 0.45)
     k.finish("drones/drone5.glb", animations=True)
 
 
