@@ -36,7 +36,7 @@ const std::vector<std::pair<std::string, size_t>> kBudgets = {
     {"characters/soldier", 1500},    {"vehicles/tank_", 800},        {"vehicles/car_hull", 1000},
     {"vehicles/car_", 300},          {"helicopters/", 800},          {"props/bunker", 800},
     {"props/house", 400},            {"props/tree_crown_far", 40},   {"props/", 400},
-    {"projectiles/", 250},
+    {"projectiles/", 250},           {"weapons/", 500},
 };
 
 TEST(GameModels, EveryCommittedModelLoadsWithinItsTriangleBudget) {
