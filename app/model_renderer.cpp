@@ -166,6 +166,7 @@ void ModelRenderer::Upload(GpuModel& m) {
       g.texture = p.image >= 0 ? m.textures[static_cast<size_t>(p.image)] : 0;
       g.baseColor = p.baseColor;
       g.emissive = p.emissive;
+      g.tinted = p.tinted;
       g.source = &p;
       prims.push_back(g);
     }
@@ -237,7 +238,7 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
     if (animation >= 0) a.Pose(animation, seconds, loop, globals_);
     const std::vector<glm::mat4>& globals = animation >= 0 ? globals_ : m.rest;
     const glm::mat4 objectToWorld = d->world * kGltfToGame;
-    glUniform4fv(tint_, 1, glm::value_ptr(ToGlm(d->color)));
+    const glm::vec4 tint = ToGlm(d->color), fadeOnly(1.0f, 1.0f, 1.0f, tint.a);
     for (size_t n = 0; n < a.nodes.size(); ++n) {
       const ModelNode& node = a.nodes[n];
       if (node.mesh < 0) continue;
@@ -259,6 +260,7 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
           glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
           glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(skinned_.size() * sizeof(ModelVertex)), skinned_.data());
         }
+        glUniform4fv(tint_, 1, glm::value_ptr(p.tinted ? tint : fadeOnly));
         glUniform4fv(base_, 1, glm::value_ptr(p.baseColor));
         glUniform3fv(emissive_, 1, glm::value_ptr(p.emissive));
         glUniform1f(useTex_, p.texture ? 1.0f : 0.0f);

@@ -58,7 +58,7 @@ TEST(GameModels, EveryCommittedModelLoadsWithinItsTriangleBudget) {
   EXPECT_GT(seen, 0u);
 }
 
-TEST(GameModels, DroneRotorsAreNodesThatSpinWhileTheFrameStaysPut) {
+TEST(GameModels, DroneRotorsSpinAsTheirOwnNodesAndOnlyTheShellTakesTheGarageColour) {
   for (int i = 0; i < 6; ++i) {
     const std::string path = Content() + "/models/drones/drone" + std::to_string(i) + ".glb";
     SCOPED_TRACE(path);
@@ -81,7 +81,19 @@ TEST(GameModels, DroneRotorsAreNodesThatSpinWhileTheFrameStaysPut) {
       EXPECT_NEAR(later[n][3].y, rest[n][3].y, 1e-5f) << "a rotor turns about its own hub";
     }
     EXPECT_GE(rotors, 3);
+    // The garage's colour paints the shell; frame and rotors keep their own colours.
+    size_t tinted = 0, own = 0;
+    for (const ModelMesh& mesh : m->meshes)
+      for (const ModelPrimitive& p : mesh.primitives) (p.tinted ? tinted : own) += 1;
+    EXPECT_GT(tinted, 0u);
+    EXPECT_GT(own, 0u);
   }
+  // A model without paint takes the renderer's colour everywhere (a tracer's red or yellow).
+  std::string err;
+  auto tracer = ModelAsset::Load(Content() + "/models/projectiles/tracer.glb", &err);
+  ASSERT_TRUE(tracer) << err;
+  for (const ModelMesh& mesh : tracer->meshes)
+    for (const ModelPrimitive& p : mesh.primitives) EXPECT_TRUE(p.tinted);
 }
 
 TEST(GameModels, SoldierWalksFiresAndFallsOnItsSkeleton) {

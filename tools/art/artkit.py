@@ -33,7 +33,7 @@ def reset():
 
 def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None, glow=0.0):
     """A flat base colour; `glow` > 0 makes it give light of its own (emissive) of that strength."""
-    key = (tuple(round(c, 4) for c in rgb), metallic, roughness, image, glow)
+    key = (tuple(round(c, 4) for c in rgb), metallic, roughness, image, glow, name)
     if key in _materials:
         return _materials[key]
     mat = bpy.data.materials.new(name or "mat_%02x%02x%02x" % tuple(int(c * 255) for c in rgb))
@@ -52,6 +52,13 @@ def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None, glow=0.0):
         mat.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
     _materials[key] = mat
     return mat
+
+
+def paint(shade=0.92):
+    """The painted surface of a model: near white, and the only material that takes the
+    renderer's colour (the garage's drone colours, a map's wall or leaf colour); the other
+    materials keep their own colours. A model without paint takes the colour everywhere."""
+    return material((shade, shade, shade), name="paint_%d" % int(shade * 100))
 
 
 def block_image(name, size, rgb, rows=2, variation=0.08, seed=1):

@@ -47,7 +47,7 @@ def arm(name, a, length, z, parent, width=0.1):
 def multirotor(root, arms, length, angle0=45.0, rotor_r=0.42, body=(0.7, 0.9, 0.28), blades=2, coaxial=False,
                rotors=True, shell=True):
     if shell:
-        k.box("Shell", body, loc=(0, 0, 0.02), rgb=PAINT, bevel=0.06, parent=root, taper=(0.8, 0.85))
+        k.box("Shell", body, loc=(0, 0, 0.02), mat=k.paint(), bevel=0.06, parent=root, taper=(0.8, 0.85))
         k.box("Canopy", (body[0] * 0.55, body[1] * 0.35, body[2] * 0.5), loc=(0, body[1] * 0.3, body[2] * 0.45),
               rgb=GLASS, bevel=0.03, parent=root, taper=(0.7, 0.6))
         k.box("Battery", (body[0] * 0.6, body[1] * 0.7, 0.12), loc=(0, -0.05, -body[2] * 0.5 - 0.05), rgb=FRAME, bevel=0.02, parent=root)
@@ -84,7 +84,7 @@ def drone0():  # Hornet: a compact X quad
 
 def drone1():  # Kestrel: six arms, round shell
     root = k.empty("drone1")
-    k.cylinder("Shell", 0.42, 0.22, loc=(0, 0, 0.02), rgb=PAINT, segments=16, bevel=0.05, parent=root, radius2=0.32)
+    k.cylinder("Shell", 0.42, 0.22, loc=(0, 0, 0.02), mat=k.paint(), segments=16, bevel=0.05, parent=root, radius2=0.32)
     k.sphere("Dome", 0.28, loc=(0, 0, 0.14), rgb=GLASS, segments=12, rings=5, parent=root, scale=(1, 1, 0.5))
     multirotor(root, 6, 1.05, angle0=0.0, rotor_r=0.34, body=(0.5, 0.5, 0.2), shell=False)
     for i in range(6):
@@ -98,9 +98,9 @@ def drone1():  # Kestrel: six arms, round shell
 
 def drone2():  # Viper: an H frame with a long fuselage
     root = k.empty("drone2")
-    k.box("Shell", (0.45, 1.5, 0.26), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.07, parent=root, taper=(0.75, 0.9))
+    k.box("Shell", (0.45, 1.5, 0.26), loc=(0, 0, 0.02), mat=k.paint(), bevel=0.07, parent=root, taper=(0.75, 0.9))
     k.box("Canopy", (0.3, 0.4, 0.12), loc=(0, 0.45, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
-    k.box("Fin", (0.04, 0.3, 0.3), loc=(0, -0.65, 0.25), rgb=PAINT, parent=root, taper=(1, 0.4))
+    k.box("Fin", (0.04, 0.3, 0.3), loc=(0, -0.65, 0.25), mat=k.paint(), parent=root, taper=(1, 0.4))
     for s in (-1, 1):
         k.box("Beam%d" % (s + 1), (0.09, 1.9, 0.08), loc=(s * 0.75, 0, 0.0), rgb=FRAME, bevel=0.015, parent=root)
         k.box("Strut%d" % (s + 1), (0.75, 0.09, 0.07), loc=(s * 0.375, 0.3, 0.0), rgb=FRAME, parent=root)
@@ -114,7 +114,7 @@ def drone2():  # Viper: an H frame with a long fuselage
 
 def drone3():  # Raptor: a Y frame with coaxial pairs of rotors and a gun pod
     root = k.empty("drone3")
-    k.box("Shell", (0.5, 0.95, 0.3), loc=(0, 0.05, 0.02), rgb=PAINT, bevel=0.08, parent=root, taper=(0.6, 0.7))
+    k.box("Shell", (0.5, 0.95, 0.3), loc=(0, 0.05, 0.02), mat=k.paint(), bevel=0.08, parent=root, taper=(0.6, 0.7))
     k.box("Canopy", (0.26, 0.3, 0.1), loc=(0, 0.35, 0.2), rgb=GLASS, bevel=0.03, parent=root)
     for i, a in enumerate((30.0, 150.0, 270.0)):
         r = math.radians(a)
@@ -131,13 +131,13 @@ def drone3():  # Raptor: a Y frame with coaxial pairs of rotors and a gun pod
 
 def drone4():  # Tempest: a quad with wings and a tail, the fastest of the set
     root = k.empty("drone4")
-    k.box("Shell", (0.36, 1.7, 0.26), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.08, parent=root, taper=(0.7, 0.85))
-    k.box("Nose", (0.3, 0.35, 0.2), loc=(0, 0.95, 0.0), rgb=PAINT, bevel=0.06, parent=root, taper=(0.5, 0.4))
+    k.box("Shell", (0.36, 1.7, 0.26), loc=(0, 0, 0.02), mat=k.paint(), bevel=0.08, parent=root, taper=(0.7, 0.85))
+    k.box("Nose", (0.3, 0.35, 0.2), loc=(0, 0.95, 0.0), mat=k.paint(), bevel=0.06, parent=root, taper=(0.5, 0.4))
     k.box("Canopy", (0.22, 0.45, 0.12), loc=(0, 0.5, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
-    k.box("Wing", (2.6, 0.45, 0.04), loc=(0, 0.05, 0.05), rgb=PAINT, bevel=0.015, parent=root, taper=(1, 0.6))
-    k.box("Tail", (0.9, 0.25, 0.03), loc=(0, -0.8, 0.08), rgb=PAINT, parent=root)
+    k.box("Wing", (2.6, 0.45, 0.04), loc=(0, 0.05, 0.05), mat=k.paint(), bevel=0.015, parent=root, taper=(1, 0.6))
+    k.box("Tail", (0.9, 0.25, 0.03), loc=(0, -0.8, 0.08), mat=k.paint(), parent=root)
     for s in (-1, 1):
-        k.box("TailFin%d" % (s + 1), (0.03, 0.25, 0.3), loc=(s * 0.42, -0.8, 0.22), rgb=PAINT, parent=root, taper=(1, 0.5))
+        k.box("TailFin%d" % (s + 1), (0.03, 0.25, 0.3), loc=(s * 0.42, -0.8, 0.22), mat=k.paint(), parent=root, taper=(1, 0.5))
         k.box("Boom%d" % (s + 1), (0.08, 1.5, 0.08), loc=(s * 0.65, 0.05, 0.0), rgb=FRAME, bevel=0.015, parent=root)
         for e in (-1, 1):
             motor("Motor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.1), root)
@@ -147,7 +147,7 @@ def drone4():  # Tempest: a quad with wings and a tail, the fastest of the set
 
 def drone5():  # Titan: the heavy octocopter with a bomb rack
     root = k.empty("drone5")
-    k.cylinder("Shell", 0.55, 0.3, loc=(0, 0, 0.02), rgb=PAINT, segments=8, bevel=0.05, parent=root, radius2=0.42)
+    k.cylinder("Shell", 0.55, 0.3, loc=(0, 0, 0.02), mat=k.paint(), segments=8, bevel=0.05, parent=root, radius2=0.42)
     k.cylinder("Top", 0.3, 0.12, loc=(0, 0, 0.22), rgb=FRAME, segments=8, parent=root)
     multirotor(root, 8, 1.25, angle0=22.5, rotor_r=0.36, body=(0.5, 0.5, 0.2), shell=False)
     for i in range(8):
