@@ -242,7 +242,9 @@ bool Convert(const tinygltf::Model& m, ModelAsset& out, std::string* error) {
       for (uint32_t i : idx)
         if (i >= n) return rd.Fail(what + " has an index past its vertices");
       prim.indices = std::move(idx);
+      prim.tinted = false;
       if (p.material >= 0 && static_cast<size_t>(p.material) < m.materials.size()) {
+        prim.tinted = m.materials[static_cast<size_t>(p.material)].name.rfind("paint", 0) == 0;
         const tinygltf::PbrMetallicRoughness& pbr = m.materials[static_cast<size_t>(p.material)].pbrMetallicRoughness;
         if (pbr.baseColorFactor.size() == 4)
           prim.baseColor = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
@@ -256,6 +258,12 @@ bool Convert(const tinygltf::Model& m, ModelAsset& out, std::string* error) {
     out.meshes.push_back(std::move(mm));
   }
   if (triangles == 0) return rd.Fail("the model has no triangles");
+  bool painted = false;
+  for (const ModelMesh& mm : out.meshes)
+    for (const ModelPrimitive& p : mm.primitives) painted = painted || p.tinted;
+  if (!painted)
+    for (ModelMesh& mm : out.meshes)
+      for (ModelPrimitive& p : mm.primitives) p.tinted = true;
 
   // Nodes of the default scene (every root when there is none), parents before children.
   std::vector<int> order, remap(m.nodes.size(), -1), parentOf(m.nodes.size(), -1);

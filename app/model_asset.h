@@ -35,6 +35,9 @@ struct ModelPrimitive {
   glm::vec4 baseColor{1.0f};      // the material's base colour factor
   glm::vec3 emissive{0.0f};       // light of its own (tracers, lamps), added after shading
   int image = -1;                 // base-colour image, index into ModelAsset::images, or -1
+  // Takes the renderer's colour: its material's name starts with "paint" (the painted
+  // surface), or the model has no such material, in which case all of it does.
+  bool tinted = true;
 };
 
 struct ModelMesh {

@@ -166,11 +166,13 @@ void ModelRenderer::Upload(GpuModel& m) {
       g.texture = p.image >= 0 ? m.textures[static_cast<size_t>(p.image)] : 0;
       g.baseColor = p.baseColor;
       g.emissive = p.emissive;
+      g.tinted = p.tinted;
       g.source = &p;
       prims.push_back(g);
     }
     m.meshes.push_back(std::move(prims));
   }
+  a.Pose(-1, 0.0f, false, m.rest);
   m.spin = a.FindAnimation("spin");
   m.walk = a.FindAnimation("walk");
   m.fire = a.FindAnimation("fire");
@@ -233,18 +235,19 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
     float seconds = 0.0f;
     bool loop = true;
     if (!Choose(*d, m, animation, seconds, loop)) animation = -1;
-    a.Pose(animation, seconds, loop, globals_);
+    if (animation >= 0) a.Pose(animation, seconds, loop, globals_);
+    const std::vector<glm::mat4>& globals = animation >= 0 ? globals_ : m.rest;
     const glm::mat4 objectToWorld = d->world * kGltfToGame;
-    glUniform4fv(tint_, 1, glm::value_ptr(ToGlm(d->color)));
+    const glm::vec4 tint = ToGlm(d->color), fadeOnly(1.0f, 1.0f, 1.0f, tint.a);
     for (size_t n = 0; n < a.nodes.size(); ++n) {
       const ModelNode& node = a.nodes[n];
       if (node.mesh < 0) continue;
-      const glm::mat4 world = objectToWorld * globals_[n];
+      const glm::mat4 world = objectToWorld * globals[n];
       // glTF keeps counter-clockwise fronts in its right-handed axes; the mirror to the game's
       // axes (and any mirroring scale) turns that around.
       glFrontFace(glm::determinant(glm::mat3(world)) < 0.0f ? GL_CCW : GL_CW);
       const bool skin = a.meshes[static_cast<size_t>(node.mesh)].skinned && node.skin >= 0;
-      if (skin) a.JointMatrices(static_cast<int>(n), globals_, joints_);
+      if (skin) a.JointMatrices(static_cast<int>(n), globals, joints_);
       const glm::mat4 mvp = viewProjection * world;
       const glm::mat3 nrm = glm::transpose(glm::inverse(glm::mat3(world)));
       glUniformMatrix4fv(mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -257,6 +260,7 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
           glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
           glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(skinned_.size() * sizeof(ModelVertex)), skinned_.data());
         }
+        glUniform4fv(tint_, 1, glm::value_ptr(p.tinted ? tint : fadeOnly));
         glUniform4fv(base_, 1, glm::value_ptr(p.baseColor));
         glUniform3fv(emissive_, 1, glm::value_ptr(p.emissive));
         glUniform1f(useTex_, p.texture ? 1.0f : 0.0f);

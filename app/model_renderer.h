@@ -1,8 +1,9 @@
 #pragma once
 // Draws the glTF models of a DrawList (a MeshDraw whose `model` path ends in .glb or .gltf):
 // every node that holds a mesh, at the node's place in the model's hierarchy, in its base
-// colour times its vertex colours (the baked occlusion) times its base-colour picture, tinted
-// by the renderer's colour and lit like the rest of the world.
+// colour times its vertex colours (the baked occlusion) times its base-colour picture, lit
+// like the rest of the world. The renderer's colour tints the painted materials (all of a
+// model without paint, see ModelPrimitive::tinted); its alpha fades the whole model.
 //
 // Models move by their own animations: a model with an animation named "spin" (the rotors of
 // drones and helicopters) loops it on the game's clock; a skinned model (a soldier) plays
@@ -65,6 +66,7 @@ class ModelRenderer {
     GLuint texture = 0;
     glm::vec4 baseColor{1.0f};
     glm::vec3 emissive{0.0f};
+    bool tinted = true;
     const ModelPrimitive* source = nullptr;  // for skinning
   };
   struct GpuModel {
@@ -73,6 +75,7 @@ class ModelRenderer {
     std::vector<GLuint> textures;
     int spin = -1, walk = -1, fire = -1, die = -1;
     std::string far;  // the coarse version's path, "" when there is none
+    std::vector<glm::mat4> rest;  // node matrices of the rest pose (most models never move)
   };
   struct Playing {
     int animation = -1;

@@ -309,6 +309,7 @@ def build_environment(m):
     children.append(box("Square", [0, -0.44, 0], [40.0, 0.1, 40.0], road_color, mesh="Cylinder"))
 
     props = []
+    houses = []  # (x, z, width, depth, yaw) of the town's houses, for their fences
     if style == "town":
         river = m["river"]
         children.append({"name": "River", "tag": "Water", "position": [0, -0.4, river["z"]], "scale": [420, 0.1, river["width"]],
@@ -329,6 +330,7 @@ def build_environment(m):
             yaw = rng.choice([0, 90]) + rng.uniform(-6, 6)
             wall = rng.choice(m["wall_colors"])
             props.append(box(f"House{placed + 1}", [x, h / 2 - 0.5, z], [w, h, d], wall, rotation=yaw, mesh="models/props/house.glb"))
+            houses.append((x, z, w, d, yaw))
             props.append(box(f"House{placed + 1}Roof", [x, h - 0.2, z], [w * 0.9, 1.6, d * 1.05], rng.choice(m["roof_colors"]),
                              rotation=yaw, mesh="models/props/roof.glb"))
             placed += 1
@@ -377,8 +379,33 @@ def build_environment(m):
             s = rng.uniform(18, 34)
             props.append(box(f"Dune{d + 1}", [x, -1.0, z], [s, s * 0.3, s * 0.7], [0.84, 0.68, 0.44, 1], mesh="Sphere",
                              rotation=rng.uniform(0, 180)))
+    props.extend(decorations(m, houses))
     children.append({"name": "Props", "children": props})
     return {"name": "Environment", "children": children}
+
+
+def decorations(m, houses):
+    """Scenery without colliders: a garden fence beside some houses and rocks in the open. Its
+    own random sequence, so that the map's other props stay where they were."""
+    rng = random.Random(m["seed"] * 7919 + 1)
+    out = []
+    for i, (x, z, w, d, yaw) in enumerate(houses[: m.get("fences", 14)]):
+        side = rng.choice([-1, 1])
+        a = math.radians(yaw)
+        off = side * (w / 2 + 2.5)
+        out.append(box(f"Fence{i + 1}", [x + off * math.cos(a), 0.1, z - off * math.sin(a)], [0.15, 1.2, d + 3.0],
+                       [0.5, 0.36, 0.22, 1], rotation=yaw, mesh="models/props/fence.glb"))
+    rock_color = [0.55, 0.54, 0.5, 1] if m["style"] == "town" else [0.66, 0.55, 0.4, 1]
+    placed = 0
+    while placed < m.get("rocks", 12 if m["style"] == "town" else 30):
+        x, z = rng.uniform(-190, 190), rng.uniform(-190, 190)
+        if not ground_cell_clear(x, z, m, 8.0):
+            continue
+        s = rng.uniform(1.2, 3.5)
+        out.append(box(f"Rock{placed + 1}", [x, -0.5 + 0.2 * s, z], [s, s * rng.uniform(0.5, 0.8), s * rng.uniform(0.7, 1.0)],
+                       rock_color, rotation=rng.uniform(0, 360), mesh="models/props/rock.glb"))
+        placed += 1
+    return out
 
 
 # ---------------------------------------------------------------------------------------------

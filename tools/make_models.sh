@@ -28,7 +28,7 @@ for name in "${families[@]}"; do
   [ -f "$script" ] || { echo "make_models: no generator $script" >&2; exit 1; }
   echo "make_models: $name"
   log="$(mktemp)"
-  if ! blender --background --factory-startup --python-exit-code 1 --python "$script" >"$log" 2>&1; then
+  if ! PYTHONHASHSEED=0 blender --background --factory-startup --threads 1 --python-exit-code 1 --python "$script" >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     echo "make_models: $name failed" >&2

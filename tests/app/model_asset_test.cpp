@@ -36,7 +36,7 @@ const std::vector<std::pair<std::string, size_t>> kBudgets = {
     {"characters/soldier", 1500},    {"vehicles/tank_", 800},        {"vehicles/car_hull", 1000},
     {"vehicles/car_", 300},          {"helicopters/", 800},          {"props/bunker", 800},
     {"props/house", 400},            {"props/tree_crown_far", 40},   {"props/", 400},
-    {"projectiles/", 250},
+    {"projectiles/", 250},           {"weapons/", 500},
 };
 
 TEST(GameModels, EveryCommittedModelLoadsWithinItsTriangleBudget) {
@@ -58,7 +58,7 @@ TEST(GameModels, EveryCommittedModelLoadsWithinItsTriangleBudget) {
   EXPECT_GT(seen, 0u);
 }
 
-TEST(GameModels, DroneRotorsAreNodesThatSpinWhileTheFrameStaysPut) {
+TEST(GameModels, DroneRotorsSpinAsTheirOwnNodesAndOnlyTheShellTakesTheGarageColour) {
   for (int i = 0; i < 6; ++i) {
     const std::string path = Content() + "/models/drones/drone" + std::to_string(i) + ".glb";
     SCOPED_TRACE(path);
@@ -81,7 +81,19 @@ TEST(GameModels, DroneRotorsAreNodesThatSpinWhileTheFrameStaysPut) {
       EXPECT_NEAR(later[n][3].y, rest[n][3].y, 1e-5f) << "a rotor turns about its own hub";
     }
     EXPECT_GE(rotors, 3);
+    // The garage's colour paints the shell; frame and rotors keep their own colours.
+    size_t tinted = 0, own = 0;
+    for (const ModelMesh& mesh : m->meshes)
+      for (const ModelPrimitive& p : mesh.primitives) (p.tinted ? tinted : own) += 1;
+    EXPECT_GT(tinted, 0u);
+    EXPECT_GT(own, 0u);
   }
+  // A model without paint takes the renderer's colour everywhere (a tracer's red or yellow).
+  std::string err;
+  auto tracer = ModelAsset::Load(Content() + "/models/projectiles/tracer.glb", &err);
+  ASSERT_TRUE(tracer) << err;
+  for (const ModelMesh& mesh : tracer->meshes)
+    for (const ModelPrimitive& p : mesh.primitives) EXPECT_TRUE(p.tinted);
 }
 
 TEST(GameModels, SoldierWalksFiresAndFallsOnItsSkeleton) {
@@ -119,6 +131,29 @@ TEST(GameModels, SoldierWalksFiresAndFallsOnItsSkeleton) {
   const float deadTop = pose("die", 5.0f).second;
   EXPECT_LT(deadTop, restTop - 1.2f);
   EXPECT_FLOAT_EQ(deadTop, pose("die", 9.0f).second);
+}
+
+TEST(GameModels, TheBunkerWallsCarryTheirBlockPicture) {
+  std::string err;
+  auto m = ModelAsset::Load(Content() + "/models/props/bunker.glb", &err);
+  ASSERT_TRUE(m) << err;
+  ASSERT_EQ(m->images.size(), 1u);
+  const ModelImage& img = m->images[0];
+  ASSERT_EQ(img.rgba.size(), static_cast<size_t>(img.width) * img.height * 4);
+  int textured = 0;
+  for (const ModelMesh& mesh : m->meshes)
+    for (const ModelPrimitive& p : mesh.primitives) {
+      if (p.image != 0) continue;
+      ++textured;
+      float spread = 0.0f;  // box-projected: a metre of wall is one repeat
+      for (const ModelVertex& v : p.vertices) spread = std::max(spread, glm::length(v.uv - p.vertices[0].uv));
+      EXPECT_GT(spread, 1.0f);
+    }
+  EXPECT_EQ(textured, 1);
+  // Blocks and their darker joints.
+  uint8_t lo = 255, hi = 0;
+  for (size_t i = 0; i < img.rgba.size(); i += 4) lo = std::min(lo, img.rgba[i]), hi = std::max(hi, img.rgba[i]);
+  EXPECT_GT(hi - lo, 30);
 }
 
 // A glTF text with a 12-byte buffer (three floats) and an accessor over it.

@@ -33,7 +33,7 @@ def reset():
 
 def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None, glow=0.0):
     """A flat base colour; `glow` > 0 makes it give light of its own (emissive) of that strength."""
-    key = (tuple(round(c, 4) for c in rgb), metallic, roughness, image, glow)
+    key = (tuple(round(c, 4) for c in rgb), metallic, roughness, image, glow, name)
     if key in _materials:
         return _materials[key]
     mat = bpy.data.materials.new(name or "mat_%02x%02x%02x" % tuple(int(c * 255) for c in rgb))
@@ -54,21 +54,47 @@ def material(rgb, name=None, metallic=0.0, roughness=0.8, image=None, glow=0.0):
     return mat
 
 
-def checker_image(name, size, colors, cells):
-    """A small generated texture: `cells` x `cells` squares cycling through `colors`."""
+def paint(shade=0.92):
+    """The painted surface of a model: near white, and the only material that takes the
+    renderer's colour (the garage's drone colours, a map's wall or leaf colour); the other
+    materials keep their own colours. A model without paint takes the colour everywhere."""
+    return material((shade, shade, shade), name="paint_%d" % int(shade * 100))
+
+
+def block_image(name, size, rgb, rows=2, variation=0.08, seed=1):
+    """A small generated texture of staggered blocks with darker joints (`rows` courses per
+    repeat), each block a little lighter or darker than the next."""
+    import random
+    rng = random.Random(seed)
     img = bpy.data.images.new(name, size, size, alpha=False)
+    course = size // rows
+    shades = {}
     px = []
-    cell = size // cells
     for y in range(size):
+        row = y // course
         for x in range(size):
-            c = colors[((x // cell) + (y // cell) * 3) % len(colors)]
-            # mortar lines between the cells
-            if x % cell == 0 or y % cell == 0:
-                c = tuple(v * 0.6 for v in c)
-            px.extend((c[0], c[1], c[2], 1.0))
+            shift = (course if row % 2 else 0)
+            col = (x + shift) // (2 * course)
+            key = (row, col % (size // (2 * course) + 1))
+            if key not in shades:
+                shades[key] = 1.0 + rng.uniform(-variation, variation)
+            joint = y % course == 0 or (x + shift) % (2 * course) == 0
+            f = 0.62 if joint else shades[key]
+            px.extend((min(1.0, rgb[0] * f), min(1.0, rgb[1] * f), min(1.0, rgb[2] * f), 1.0))
     img.pixels = px
     img.pack()
     return img
+
+
+def cube_uv(obj, size=1.0):
+    """Box-projected texture coordinates, one repeat per `size` metres (textured walls)."""
+    bpy.ops.object.select_all(action="DESELECT")
+    bpy.context.view_layer.objects.active = obj
+    obj.select_set(True)
+    bpy.ops.object.mode_set(mode="EDIT")
+    bpy.ops.mesh.select_all(action="SELECT")
+    bpy.ops.uv.cube_project(cube_size=size, correct_aspect=False, scale_to_bounds=False)
+    bpy.ops.object.mode_set(mode="OBJECT")
 
 
 def _object(name, bm, mat, parent):
@@ -123,14 +149,25 @@ def cylinder(name, radius, depth, loc=(0, 0, 0), rgb=(0.5, 0.5, 0.5), segments=1
 
 
 def sphere(name, radius, loc=(0, 0, 0), rgb=(0.5, 0.5, 0.5), segments=10, rings=6, parent=None, scale=(1, 1, 1), mat=None):
+    # Built here rather than by bmesh's UV sphere, whose exported normals differ between runs.
     bm = bmesh.new()
-    bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=radius)
-    for v in bm.verts:
-        v.co = Vector((v.co.x * scale[0], v.co.y * scale[1], v.co.z * scale[2]))
+    top = bm.verts.new((0, 0, radius * scale[2]))
+    bottom = bm.verts.new((0, 0, -radius * scale[2]))
+    rows = []
+    for r in range(1, rings):
+        t = math.pi * r / rings
+        rows.append([bm.verts.new((radius * math.sin(t) * math.cos(2 * math.pi * i / segments) * scale[0],
+                                   radius * math.sin(t) * math.sin(2 * math.pi * i / segments) * scale[1],
+                                   radius * math.cos(t) * scale[2])) for i in range(segments)])
+    for i in range(segments):
+        j = (i + 1) % segments
+        bm.faces.new((top, rows[0][i], rows[0][j]))
+        for r in range(len(rows) - 1):
+            bm.faces.new((rows[r][i], rows[r + 1][i], rows[r + 1][j], rows[r][j]))
+        bm.faces.new((bottom, rows[-1][j], rows[-1][i]))
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     obj = _object(name, bm, mat or material(rgb), parent)
-    obj.location = loc
-    for f in obj.data.polygons:
-        f.use_smooth = True
+    obj.location = loc  # flat faces: the low-poly look, and normals that come out the same on every run
     return obj
 
 
@@ -319,11 +356,11 @@ def consolidate(root, moving=lambda o: o.name.startswith("Rotor")):
 
 def finish(path, roots=None, ao=True, ground=True, animations=False):
     """Applies the modifiers, unwraps, bakes the occlusion and writes content/models/<path>."""
+    _apply_modifiers(_mesh_objects())
+    unwrap(_mesh_objects())  # each part, before they merge
     for r in roots or [o for o in bpy.context.scene.objects if o.parent is None and o.type == "EMPTY"]:
         consolidate(r)
     objs = _mesh_objects()
-    _apply_modifiers(objs)
-    unwrap(objs)
     if ao and objs:
         bake_ao(objs, ground=ground)
     return _export(path, objs, animations, selection=None)
@@ -333,11 +370,11 @@ def finish_parts(parts, ao=True, ground=True, animations=False):
     """Like finish, for a model split into the game objects that draw it: `parts` maps each
     root empty to its file. The occlusion is baked with all parts in place, so a turret still
     darkens the hull under it."""
+    _apply_modifiers(_mesh_objects())
+    unwrap(_mesh_objects())
     for r in parts:
         consolidate(r)
     objs = _mesh_objects()
-    _apply_modifiers(objs)
-    unwrap(objs)
     if ao and objs:
         bake_ao(objs, ground=ground)
     total = 0

@@ -1,4 +1,5 @@
-"""The six drones of the garage and the levels' drone showcase (content/models/drones/droneN.glb)
+"""The six drones of the garage and the levels' drone showcase (content/models/drones/droneN.glb:
+Hornet, Kestrel, Viper, Raptor, Tempest and Titan, in the garage's order)
 and the player's drone (player_body.glb and player_rotors.glb, one for each of the objects
 that draw it in templates/drone.json). The painted shell is near white so that the renderer's
 colour tints it; frames, motors and rotors keep their own dark colours. Every rotor is its own
@@ -46,7 +47,7 @@ def arm(name, a, length, z, parent, width=0.1):
 def multirotor(root, arms, length, angle0=45.0, rotor_r=0.42, body=(0.7, 0.9, 0.28), blades=2, coaxial=False,
                rotors=True, shell=True):
     if shell:
-        k.box("Shell", body, loc=(0, 0, 0.02), rgb=PAINT, bevel=0.06, parent=root, taper=(0.8, 0.85))
+        k.box("Shell", body, loc=(0, 0, 0.02), mat=k.paint(), bevel=0.06, parent=root, taper=(0.8, 0.85))
         k.box("Canopy", (body[0] * 0.55, body[1] * 0.35, body[2] * 0.5), loc=(0, body[1] * 0.3, body[2] * 0.45),
               rgb=GLASS, bevel=0.03, parent=root, taper=(0.7, 0.6))
         k.box("Battery", (body[0] * 0.6, body[1] * 0.7, 0.12), loc=(0, -0.05, -body[2] * 0.5 - 0.05), rgb=FRAME, bevel=0.02, parent=root)
@@ -74,16 +75,16 @@ def skids(root, span=0.5, length=0.9, height=0.35):
                   rgb=FRAME, rot=(0, s * 15, 0), parent=root)
 
 
-def drone0():  # Scout: a compact X quad
+def drone0():  # Hornet: a compact X quad
     root = k.empty("drone0")
     multirotor(root, 4, 0.95, body=(0.55, 0.75, 0.24))
     skids(root, 0.3, 0.7, 0.28)
     k.finish("drones/drone0.glb", animations=True)
 
 
-def drone1():  # Hex: six arms, round shell
+def drone1():  # Kestrel: six arms, round shell
     root = k.empty("drone1")
-    k.cylinder("Shell", 0.42, 0.22, loc=(0, 0, 0.02), rgb=PAINT, segments=16, bevel=0.05, parent=root, radius2=0.32)
+    k.cylinder("Shell", 0.42, 0.22, loc=(0, 0, 0.02), mat=k.paint(), segments=16, bevel=0.05, parent=root, radius2=0.32)
     k.sphere("Dome", 0.28, loc=(0, 0, 0.14), rgb=GLASS, segments=12, rings=5, parent=root, scale=(1, 1, 0.5))
     multirotor(root, 6, 1.05, angle0=0.0, rotor_r=0.34, body=(0.5, 0.5, 0.2), shell=False)
     for i in range(6):
@@ -95,11 +96,11 @@ def drone1():  # Hex: six arms, round shell
     k.finish("drones/drone1.glb", animations=True)
 
 
-def drone2():  # Ranger: an H frame with a long fuselage
+def drone2():  # Viper: an H frame with a long fuselage
     root = k.empty("drone2")
-    k.box("Shell", (0.45, 1.5, 0.26), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.07, parent=root, taper=(0.75, 0.9))
+    k.box("Shell", (0.45, 1.5, 0.26), loc=(0, 0, 0.02), mat=k.paint(), bevel=0.07, parent=root, taper=(0.75, 0.9))
     k.box("Canopy", (0.3, 0.4, 0.12), loc=(0, 0.45, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
-    k.box("Fin", (0.04, 0.3, 0.3), loc=(0, -0.65, 0.25), rgb=PAINT, parent=root, taper=(1, 0.4))
+    k.box("Fin", (0.04, 0.3, 0.3), loc=(0, -0.65, 0.25), mat=k.paint(), parent=root, taper=(1, 0.4))
     for s in (-1, 1):
         k.box("Beam%d" % (s + 1), (0.09, 1.9, 0.08), loc=(s * 0.75, 0, 0.0), rgb=FRAME, bevel=0.015, parent=root)
         k.box("Strut%d" % (s + 1), (0.75, 0.09, 0.07), loc=(s * 0.375, 0.3, 0.0), rgb=FRAME, parent=root)
@@ -111,9 +112,9 @@ def drone2():  # Ranger: an H frame with a long fuselage
     k.finish("drones/drone2.glb", animations=True)
 
 
-def drone3():  # Striker: a Y frame with coaxial pairs of rotors and a gun pod
+def drone3():  # Raptor: a Y frame with coaxial pairs of rotors and a gun pod
     root = k.empty("drone3")
-    k.box("Shell", (0.5, 0.95, 0.3), loc=(0, 0.05, 0.02), rgb=PAINT, bevel=0.08, parent=root, taper=(0.6, 0.7))
+    k.box("Shell", (0.5, 0.95, 0.3), loc=(0, 0.05, 0.02), mat=k.paint(), bevel=0.08, parent=root, taper=(0.6, 0.7))
     k.box("Canopy", (0.26, 0.3, 0.1), loc=(0, 0.35, 0.2), rgb=GLASS, bevel=0.03, parent=root)
     for i, a in enumerate((30.0, 150.0, 270.0)):
         r = math.radians(a)
@@ -128,9 +129,25 @@ def drone3():  # Striker: a Y frame with coaxial pairs of rotors and a gun pod
     k.finish("drones/drone3.glb", animations=True)
 
 
-def drone4():  # Heavy: an octocopter carrying a bomb rack
+def drone4():  # Tempest: a quad with wings and a tail, the fastest of the set
     root = k.empty("drone4")
-    k.cylinder("Shell", 0.55, 0.3, loc=(0, 0, 0.02), rgb=PAINT, segments=8, bevel=0.05, parent=root, radius2=0.42)
+    k.box("Shell", (0.36, 1.7, 0.26), loc=(0, 0, 0.02), mat=k.paint(), bevel=0.08, parent=root, taper=(0.7, 0.85))
+    k.box("Nose", (0.3, 0.35, 0.2), loc=(0, 0.95, 0.0), mat=k.paint(), bevel=0.06, parent=root, taper=(0.5, 0.4))
+    k.box("Canopy", (0.22, 0.45, 0.12), loc=(0, 0.5, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
+    k.box("Wing", (2.6, 0.45, 0.04), loc=(0, 0.05, 0.05), mat=k.paint(), bevel=0.015, parent=root, taper=(1, 0.6))
+    k.box("Tail", (0.9, 0.25, 0.03), loc=(0, -0.8, 0.08), mat=k.paint(), parent=root)
+    for s in (-1, 1):
+        k.box("TailFin%d" % (s + 1), (0.03, 0.25, 0.3), loc=(s * 0.42, -0.8, 0.22), mat=k.paint(), parent=root, taper=(1, 0.5))
+        k.box("Boom%d" % (s + 1), (0.08, 1.5, 0.08), loc=(s * 0.65, 0.05, 0.0), rgb=FRAME, bevel=0.015, parent=root)
+        for e in (-1, 1):
+            motor("Motor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.1), root)
+            rotor("Rotor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.2), 0.38, 2, parent=root, speed=5.0)
+    k.finish("drones/drone4.glb", animations=True)
+
+
+def drone5():  # Titan: the heavy octocopter with a bomb rack
+    root = k.empty("drone5")
+    k.cylinder("Shell", 0.55, 0.3, loc=(0, 0, 0.02), mat=k.paint(), segments=8, bevel=0.05, parent=root, radius2=0.42)
     k.cylinder("Top", 0.3, 0.12, loc=(0, 0, 0.22), rgb=FRAME, segments=8, parent=root)
     multirotor(root, 8, 1.25, angle0=22.5, rotor_r=0.36, body=(0.5, 0.5, 0.2), shell=False)
     for i in range(8):
@@ -141,22 +158,6 @@ def drone4():  # Heavy: an octocopter carrying a bomb rack
         k.cylinder("Bomb%d" % (s + 1), 0.09, 0.6, loc=(s * 0.2, 0, -0.3), rgb=(0.3, 0.33, 0.28), segments=8,
                    rot=(90, 0, 0), parent=root)
     skids(root, 0.45, 1.0, 0.45)
-    k.finish("drones/drone4.glb", animations=True)
-
-
-def drone5():  # Raptor: a quad with wings and a tail, the fastest of the set
-    root = k.empty("drone5")
-    k.box("Shell", (0.36, 1.7, 0.26), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.08, parent=root, taper=(0.7, 0.85))
-    k.box("Nose", (0.3, 0.35, 0.2), loc=(0, 0.95, 0.0), rgb=PAINT, bevel=0.06, parent=root, taper=(0.5, 0.4))
-    k.box("Canopy", (0.22, 0.45, 0.12), loc=(0, 0.5, 0.17), rgb=GLASS, bevel=0.03, parent=root, taper=(0.6, 0.5))
-    k.box("Wing", (2.6, 0.45, 0.04), loc=(0, 0.05, 0.05), rgb=PAINT, bevel=0.015, parent=root, taper=(1, 0.6))
-    k.box("Tail", (0.9, 0.25, 0.03), loc=(0, -0.8, 0.08), rgb=PAINT, parent=root)
-    for s in (-1, 1):
-        k.box("TailFin%d" % (s + 1), (0.03, 0.25, 0.3), loc=(s * 0.42, -0.8, 0.22), rgb=PAINT, parent=root, taper=(1, 0.5))
-        k.box("Boom%d" % (s + 1), (0.08, 1.5, 0.08), loc=(s * 0.65, 0.05, 0.0), rgb=FRAME, bevel=0.015, parent=root)
-        for e in (-1, 1):
-            motor("Motor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.1), root)
-            rotor("Rotor%d%d" % (s + 1, e + 1), (s * 0.65, e * 0.7 + 0.05, 0.2), 0.38, 2, parent=root, speed=5.0)
     k.finish("drones/drone5.glb", animations=True)
 
 

@@ -3,7 +3,8 @@ map generators (tools/make_freemode.py), so each is authored inside that primiti
 shape and the object's own scale sizes it: "unit cube" models fill -0.5..0.5 on every axis,
 "unit cylinder" models a radius of 0.5 from -1 to 1 in height, "unit sphere" models a
 diameter of 1. Their painted faces are near white: the map's colour for that object tints
-them. The bunker and its ruin are authored in metres for templates/enemies/bunker.json.
+them. The bunker and its ruin are authored in metres for templates/enemies/bunker.json; the
+bunker's walls carry a generated texture of concrete blocks.
 
 Trees stand by the dozen, so their crown also comes as a coarse far version (_far.glb),
 which the renderer draws beyond a distance.
@@ -37,7 +38,7 @@ METAL = (0.7, 0.7, 0.72)
 
 def house():  # unit cube: walls with rows of windows, a door and a plinth
     root = k.empty("house")
-    k.box("Walls", (1.0, 1.0, 0.96), loc=(0, 0, 0.02), rgb=PAINT, bevel=0.01, parent=root)
+    k.box("Walls", (1.0, 1.0, 0.96), loc=(0, 0, 0.02), mat=k.paint(), bevel=0.01, parent=root)
     k.box("Plinth", (1.02, 1.02, 0.06), loc=(0, 0, -0.47), rgb=(0.5, 0.5, 0.5), parent=root)
     for floor, z in enumerate((-0.18, 0.22)):
         for i in range(3):
@@ -67,14 +68,14 @@ def crown(path, lumps, segments, seed):
     """Unit sphere: a crown of overlapping leafy lumps."""
     root = k.empty("crown")
     rng = random.Random(seed)
-    parts = [k.sphere("Core", 0.36, loc=(0, 0, -0.05), rgb=PAINT, segments=segments, rings=max(3, segments // 2), parent=root)]
+    parts = [k.sphere("Core", 0.36, loc=(0, 0, -0.05), mat=k.paint(), segments=segments, rings=max(3, segments // 2), parent=root)]
     for i in range(lumps):
         a = 2 * math.pi * i / lumps + rng.uniform(-0.3, 0.3)
         r = rng.uniform(0.18, 0.24)
         loc = (math.cos(a) * (0.5 - r), math.sin(a) * (0.5 - r), rng.uniform(-0.15, 0.2))
-        parts.append(k.sphere("Lump%d" % i, r, loc=loc, rgb=PAINT, segments=segments, rings=max(3, segments // 2), parent=root))
+        parts.append(k.sphere("Lump%d" % i, r, loc=loc, mat=k.paint(), segments=segments, rings=max(3, segments // 2), parent=root))
     if lumps:
-        parts.append(k.sphere("Top", 0.24, loc=(0, 0, 0.25), rgb=PAINT, segments=segments, rings=max(3, segments // 2), parent=root))
+        parts.append(k.sphere("Top", 0.24, loc=(0, 0, 0.25), mat=k.paint(), segments=segments, rings=max(3, segments // 2), parent=root))
     for p in parts:  # faceted leaves: flat shading reads better than smooth at this size
         for f in p.data.polygons:
             f.use_smooth = False
@@ -88,34 +89,34 @@ def tree():
     k.reset()
     # unit cylinder: a trunk that narrows to the top, with two stubs of branches
     root = k.empty("trunk")
-    k.cylinder("Trunk", 0.5, 2.0, loc=(0, 0, 0), rgb=(0.95, 0.95, 0.95), segments=7, parent=root, radius2=0.3)
-    k.cylinder("Branch", 0.12, 0.7, loc=(0.3, 0, 0.5), rgb=(0.95, 0.95, 0.95), segments=5, rot=(0, 50, 0), parent=root)
+    k.cylinder("Trunk", 0.5, 2.0, loc=(0, 0, 0), mat=k.paint(0.95), segments=7, parent=root, radius2=0.3)
+    k.cylinder("Branch", 0.12, 0.7, loc=(0.3, 0, 0.5), mat=k.paint(0.95), segments=5, rot=(0, 50, 0), parent=root)
     k.finish("props/tree_trunk.glb")
 
 
 def tank_storage():  # unit cylinder: a storage tank with stiffening rings and a ladder
     root = k.empty("storage")
-    k.cylinder("Shell", 0.5, 2.0, rgb=PAINT, segments=20, parent=root)
+    k.cylinder("Shell", 0.5, 2.0, mat=k.paint(), segments=20, parent=root)
     for z in (-0.6, 0.0, 0.6):
         k.cylinder("Ring%d" % int(z * 10), 0.51, 0.04, loc=(0, 0, z), rgb=(0.8, 0.8, 0.8), segments=20, parent=root)
     k.box("Ladder", (0.06, 0.03, 1.9), loc=(0, -0.515, 0), rgb=(0.3, 0.3, 0.3), parent=root)
     k.finish("props/storage_tank.glb")
     k.reset()
     root = k.empty("dome")  # unit sphere, flattened by its object: the tank's roof
-    k.sphere("Dome", 0.5, rgb=PAINT, segments=20, rings=8, parent=root)
+    k.sphere("Dome", 0.5, mat=k.paint(), segments=20, rings=8, parent=root)
     k.finish("props/storage_dome.glb", ground=False)
 
 
 def chimney():  # unit cylinder: a tapered stack with a lip
     root = k.empty("chimney")
-    k.cylinder("Stack", 0.5, 2.0, rgb=PAINT, segments=14, parent=root, radius2=0.38)
+    k.cylinder("Stack", 0.5, 2.0, mat=k.paint(), segments=14, parent=root, radius2=0.38)
     k.cylinder("Lip", 0.42, 0.05, loc=(0, 0, 0.98), rgb=(0.2, 0.2, 0.2), segments=14, parent=root)
     k.finish("props/chimney.glb")
 
 
 def road():  # unit cube: asphalt with raised kerbs along both edges
     root = k.empty("road")
-    k.box("Asphalt", (0.9, 1.0, 1.0), rgb=PAINT, parent=root)
+    k.box("Asphalt", (0.9, 1.0, 1.0), mat=k.paint(), parent=root)
     for s in (-1, 1):
         k.box("Kerb%d" % (s + 1), (0.05, 1.0, 1.4), loc=(s * 0.475, 0, 0.2), rgb=(0.75, 0.74, 0.7), parent=root)
     k.finish("props/road.glb", ao=False)
@@ -136,7 +137,10 @@ def bunker():
     its collider) with firing slits and sandbags; the ruin cancels its object's placement."""
     root = k.empty("bunker")
     k.box("Base", (5.0, 5.0, 0.4), loc=(0, 0, 0.2), rgb=CONCRETE_DARK, bevel=0.05, parent=root)
-    k.box("Walls", (4.6, 4.6, 2.2), loc=(0, 0, 1.4), rgb=CONCRETE, bevel=0.15, parent=root, taper=(0.92, 0.92))
+    blocks = k.material((1, 1, 1), name="concrete_blocks", image=k.block_image("concrete_blocks", 64, CONCRETE))
+    walls = k.box("Walls", (4.6, 4.6, 2.2), loc=(0, 0, 1.4), bevel=0.15, parent=root, taper=(0.92, 0.92), mat=blocks)
+    k._apply_modifiers([walls])
+    k.cube_uv(walls, 1.0)
     k.box("Roof", (5.0, 5.0, 0.5), loc=(0, 0, 2.7), rgb=CONCRETE, bevel=0.12, parent=root, taper=(0.9, 0.9))
     for i, (x, y, rz) in enumerate(((0, 2.2, 0), (0, -2.2, 0), (2.2, 0, 90), (-2.2, 0, 90))):
         k.box("Slit%d" % i, (2.2, 0.3, 0.22), loc=(x, y, 1.9), rgb=SLIT, parent=root, rot=(0, 0, rz))
@@ -166,7 +170,7 @@ def bunker():
 
 def rock():  # unit sphere: a faceted boulder
     root = k.empty("rock")
-    o = k.sphere("Rock", 0.5, rgb=(0.9, 0.9, 0.9), segments=8, rings=5, parent=root)
+    o = k.sphere("Rock", 0.5, mat=k.paint(0.9), segments=8, rings=5, parent=root)
     rng = random.Random(11)
     for v in o.data.vertices:
         v.co *= rng.uniform(0.75, 1.0)
@@ -179,9 +183,9 @@ def rock():  # unit sphere: a faceted boulder
 def fence():  # unit cube: a stretch of wooden fence (posts and two rails) along y
     root = k.empty("fence")
     for i in range(5):
-        k.box("Post%d" % i, (0.5, 0.04, 1.0), loc=(0, -0.48 + 0.24 * i, 0), rgb=PAINT, parent=root)
+        k.box("Post%d" % i, (0.5, 0.04, 1.0), loc=(0, -0.48 + 0.24 * i, 0), mat=k.paint(), parent=root)
     for z in (-0.15, 0.3):
-        k.box("Rail%d" % int(z * 10), (0.3, 1.0, 0.12), loc=(0, 0, z), rgb=PAINT, parent=root)
+        k.box("Rail%d" % int(z * 10), (0.3, 1.0, 0.12), loc=(0, 0, z), mat=k.paint(), parent=root)
     k.finish("props/fence.glb")
 
 

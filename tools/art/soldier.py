@@ -146,7 +146,9 @@ def soldier():
     mesh.select_set(True)
     bpy.context.view_layer.objects.active = mesh
     bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
-    mesh.parent = skeleton  # the geometry is in the skeleton's space, like the bones
+    # A root node of its own (as glTF wants a skinned mesh), placed like the skeleton's root
+    # so that the geometry and the bones agree.
+    mesh.matrix_world = root.matrix_world.copy()
     mod = mesh.modifiers.new("rig", "ARMATURE")
     mod.object = skeleton
     k.unwrap([mesh])

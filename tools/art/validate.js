@@ -1,6 +1,6 @@
 // Validates glTF binaries with the Khronos glTF validator: node validate.js FILE.glb ...
-// Prints one line per file (errors, warnings) and every error message; exits 1 when any file
-// has an error, 2 when the validator is not installed (npm ci in tools/art).
+// Prints one line per file (errors, warnings) and every error and warning; exits 1 when any
+// file has an error or a warning, 2 when the validator is not installed (npm ci in tools/art).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -22,8 +22,8 @@ async function main(files) {
     const issues = report.issues;
     console.log(`${file}: ${issues.numErrors} errors, ${issues.numWarnings} warnings`);
     for (const m of issues.messages)
-      if (m.severity === 0) console.log(`  ${m.code}: ${m.message} (${m.pointer || ''})`);
-    if (issues.numErrors > 0) failed++;
+      if (m.severity <= 1) console.log(`  ${m.code}: ${m.message} (${m.pointer || ''})`);
+    if (issues.numErrors > 0 || issues.numWarnings > 0) failed++;
   }
   return failed;
 }
