@@ -266,11 +266,11 @@ const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
 }
 
 float WorldRenderer::HeatOf(const MeshDraw& d) const {
-  if (!sensor_ || !d.renderer) return 0.15f;
+  if (!sensor_ || !d.renderer) return 0.1f;
   // Enemies (anything under an object tagged "Enemy") are warm bodies and engines.
   for (const Transform* t = &d.renderer->gameObject().transform(); t; t = t->parent())
     if (t->gameObject().CompareTag("Enemy")) return 1.0f;
-  return d.skinned ? 0.8f : 0.15f;
+  return d.skinned ? 0.8f : 0.1f;
 }
 
 void WorldRenderer::PrepareTerrains(const DrawList& list) {

@@ -54,7 +54,8 @@ void main() {
   float n = grain(gl_FragCoord.xy * 0.5) - 0.5;
   vec3 col;
   if (uLook == 1) {
-    float t = clamp(0.1 + luma * 0.3 + heat * 0.8, 0.0, 1.0);
+    // The sky is cold; the scene's own light shows only faintly through its warmth.
+    float t = clamp(0.03 + heat * 0.85 + luma * 0.45 * min(1.0, heat * 12.0), 0.0, 1.0);
     col = iron(t) + n * 0.05;
   } else {
     float v = clamp(luma * 1.8 + heat * 0.9, 0.0, 1.2);

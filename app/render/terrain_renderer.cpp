@@ -49,8 +49,9 @@ void main() {
   vec3 g = texture(uGrass, uv).rgb, d = texture(uDirt, uv * 0.8).rgb, s = texture(uSand, uv * 0.6).rgb;
   vec3 r = texture(uRock, vec2(uv.x + vWorld.y * 0.15, uv.y) * 0.5).rgb;
   // Height-aware blend: where two grounds meet, the brighter grain of each shows through.
-  vec4 w = vWeights * vec4(0.6 + dot(g, vec3(0.5)), 0.6 + dot(d, vec3(0.5)), 0.6 + dot(s, vec3(0.5)), 0.6 + dot(r, vec3(0.5)));
-  w = pow(w, vec4(3.0));
+  // (Weights are clamped: at a triangle's edge they may be extrapolated below 0.)
+  vec4 w = max(vWeights, vec4(0.0)) * vec4(0.6 + dot(g, vec3(0.5)), 0.6 + dot(d, vec3(0.5)), 0.6 + dot(s, vec3(0.5)), 0.6 + dot(r, vec3(0.5)));
+  w = w * w * w;
   vec3 albedo = (g * w.x + d * w.y + s * w.z + r * w.w) / max(w.x + w.y + w.z + w.w, 1e-4);
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow(vWorld, n);
