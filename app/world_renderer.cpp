@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/mesh_geometry.h"
+#include "app/model_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -81,7 +82,7 @@ void main() {
   // A little light from the sky above, so faces turned from the sun are not flat.
   float sky = 0.75 + 0.25 * n.y;
   vec3 lit = vColor.rgb * (uAmbient * sky + uLightColor * diffuse);
-  fragColor = vec4(ApplyFog(lit, vWorld), uBlended != 0 ? vColor.a : vHeat);
+  fragColor = vec4(Tinted(ApplyFog(lit, vWorld)), uBlended != 0 ? vColor.a : vHeat);
 }
 )";
 
@@ -118,7 +119,7 @@ in vec3 vWorld;
 out vec4 fragColor;
 void main() {
   if (vColor.a <= 0.002) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a);
+  fragColor = vec4(Tinted(ApplyFog(vColor.rgb, vWorld)), vColor.a);
 }
 )";
 
@@ -163,7 +164,7 @@ void BindInstances(GLuint buffer, size_t first) {
 }  // namespace
 
 WorldRenderer::WorldRenderer(AssetCache& assets, Logger& log)
-    : assets_(assets), log_(log), terrain_(assets, log), effects_(assets, log) {}
+    : assets_(assets), log_(log), terrain_(assets, log), effects_(assets, log), gltf_(assets, log) {}
 
 WorldRenderer::~WorldRenderer() {
   auto drop = [](Mesh& m) {
@@ -188,7 +189,7 @@ bool WorldRenderer::Init() {
   if (litProgram_) ribbonProgram_ = BuildProgram(kRibbonVs, ribbonFs.c_str(), &err);
   if (ribbonProgram_) castProgram_ = BuildProgram(kCastVs, kCastFs, &err);
   const bool parts = castProgram_ && sky_.Init(&err) && shadow_.Init(kShadowMapSize, &err) && post_.Init(&err) &&
-                     terrain_.Init(&err) && effects_.Init(&err);
+                     terrain_.Init(&err) && effects_.Init(&err) && gltf_.Init();
   if (!parts) {
     log_.Error("Renderer: cannot build the world shaders: " + err);
     return false;
@@ -244,6 +245,8 @@ const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
     if (d.model.empty() || TerrainRenderer::IsTerrain(d.model)) return nullptr;
     auto it = models_.find(d.model);
     if (it != models_.end()) return &it->second;
+    if (ModelCache::IsModelPath(d.model))  // a glTF model that failed (ModelRenderer said why)
+      return &models_.emplace(std::string(d.model), Upload(BuildPrimitive(PrimitiveMesh::Cube))).first->second;
     // A model that cannot be read is drawn as a unit cube, so the object still shows.
     std::string err = "not found";
     std::optional<MeshGeometry> g;
@@ -273,6 +276,18 @@ float WorldRenderer::HeatOf(const MeshDraw& d) const {
   return d.skinned ? 0.8f : 0.1f;
 }
 
+ModelLighting WorldRenderer::Lighting(const glm::vec3& eye, float fogStart, float fogEnd) const {
+  ModelLighting l;
+  l.lightDirection = glm::normalize(look.lightDirection);
+  l.lightColor = quality.sunLight ? look.lightColor : glm::vec3(0.0f);
+  l.ambient = quality.sunLight ? look.ambient : glm::vec3(1.0f);
+  l.eye = eye;
+  l.fogColor = look.skyColor;
+  l.fog = {fogStart, fogEnd};
+  l.worldTint = tint;
+  return l;
+}
+
 void WorldRenderer::PrepareTerrains(const DrawList& list) {
   terrains_.clear();
   for (const MeshDraw& d : list.meshes) {
@@ -284,6 +299,7 @@ void WorldRenderer::PrepareTerrains(const DrawList& list) {
 void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) {
   drawCalls_ = 0;
   time_ += dt;
+  look.tint = tint;
   sensor_ = list.screenLook != ScreenLook::None;
   const float scale = std::clamp(renderScale, 0.5f, 1.0f);
   const bool offscreen = sensor_ || scale < 0.999f;
@@ -339,6 +355,7 @@ void WorldRenderer::DrawShadows(const DrawList& list, const CameraView& cam) {
   const glm::mat4 lightVp = ShadowViewProjection(center, kShadowRadius, look.lightDirection, kShadowMapSize);
   // The casters, batched by mesh.
   instances_.clear();
+  gltfDraws_.clear();
   std::vector<std::pair<const Mesh*, size_t>> order;
   for (const MeshDraw& d : list.meshes) {
     if (!((cam.cullingMask >> (d.layer & 31)) & 1u) || d.color.w < 0.999f || d.primitive == PrimitiveMesh::Quad ||
@@ -346,6 +363,10 @@ void WorldRenderer::DrawShadows(const DrawList& list, const CameraView& cam) {
       continue;
     const glm::vec3 p(d.world[3]);
     if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(center.x, center.z)) > kShadowRadius * 1.5f + MaxAxisScale(d.world)) continue;
+    if (gltf_.Ready(d)) {
+      gltfDraws_.push_back(&d);
+      continue;
+    }
     const Mesh* m = MeshFor(d);
     if (!m || m->count == 0) continue;
     order.emplace_back(m, instances_.size());
@@ -353,7 +374,14 @@ void WorldRenderer::DrawShadows(const DrawList& list, const CameraView& cam) {
   }
   shadow_.Begin(lightVp);
   shadowsDrawn_ = true;
+  auto castModels = [&] {
+    if (gltfDraws_.empty()) return;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    gltf_.Draw(gltfDraws_, lightVp, Lighting(eye, 1e6f, 2e6f));
+    drawCalls_ += static_cast<int>(gltfDraws_.size());
+  };
   if (order.empty()) {
+    castModels();
     shadow_.End();
     return;
   }
@@ -374,6 +402,7 @@ void WorldRenderer::DrawShadows(const DrawList& list, const CameraView& cam) {
     ++drawCalls_;
     i = j;
   }
+  castModels();
   shadow_.End();
 }
 
@@ -456,9 +485,18 @@ void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, cons
   };
   std::vector<Item> items;
   instances_.clear();
+  gltfDraws_.clear();
+  gltfBlended_.clear();
+  gltfHeat_.clear();
   for (const MeshDraw& d : list.meshes) {
     if (!((cam.cullingMask >> (d.layer & 31)) & 1u) || d.color.w <= 0.0f) continue;
     if (glm::distance(glm::vec3(d.world[3]), eye) > drawDistance + MaxAxisScale(d.world)) continue;
+    if (gltf_.Ready(d)) {
+      const bool blended = d.color.w < 0.999f;
+      (blended ? gltfBlended_ : gltfDraws_).push_back(&d);
+      if (!blended) gltfHeat_.push_back(HeatOf(d));
+      continue;
+    }
     const Mesh* m = MeshFor(d);
     if (!m || m->count == 0) continue;
     const glm::mat4 pose = DrawnPose(d);
@@ -466,7 +504,7 @@ void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, cons
     items.push_back({d.color.w < 0.999f ? 1 : 0, m, instances_.size()});
     instances_.push_back({pose, nrm[0], nrm[1], nrm[2], ToGlm(d.color), HeatOf(d)});
   }
-  if (items.empty()) return;
+  ModelLighting lighting = Lighting(eye, fogStart, fogEnd);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.pass != b.pass ? a.pass < b.pass : a.mesh < b.mesh;
   });
@@ -475,24 +513,34 @@ void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, cons
   for (const Item& it : items) sorted.push_back(instances_[it.instance]);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted.size() * sizeof(MeshInstance)), sorted.data(), GL_STREAM_DRAW);
-  int pass = -1;
-  for (size_t i = 0; i < items.size();) {
-    if (items[i].pass != pass) {
-      pass = items[i].pass;
-      glUniform1i(litHeat_, pass);
-      if (pass == 1) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        glDepthMask(GL_FALSE);
-      }
+  // Opaque, then see-through: the batches, then the glTF models of the pass.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
     }
-    size_t j = i;
-    while (j < items.size() && items[j].pass == pass && items[j].mesh == items[i].mesh) ++j;
-    glBindVertexArray(items[i].mesh->vao);
-    BindInstances(instanceVbo_, i);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, items[i].mesh->count, static_cast<GLsizei>(j - i));
-    ++drawCalls_;
-    i = j;
+    glUseProgram(litProgram_);
+    glUniform1i(litHeat_, pass);
+    for (size_t i = 0; i < items.size();) {
+      if (items[i].pass != pass) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < items.size() && items[j].pass == pass && items[j].mesh == items[i].mesh) ++j;
+      glBindVertexArray(items[i].mesh->vao);
+      BindInstances(instanceVbo_, i);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, items[i].mesh->count, static_cast<GLsizei>(j - i));
+      ++drawCalls_;
+      i = j;
+    }
+    const std::vector<const MeshDraw*>& models = pass == 0 ? gltfDraws_ : gltfBlended_;
+    if (!models.empty()) {
+      lighting.heat = pass == 0 ? &gltfHeat_ : nullptr;
+      gltf_.Draw(models, vp, lighting);
+      drawCalls_ += static_cast<int>(models.size());
+    }
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

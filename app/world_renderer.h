@@ -4,7 +4,8 @@
 // camera, lowest depth first: the sky (render/sky.h) for a camera that sees the default layer,
 // the terrains (render/terrain_renderer.h), the meshes lit by the sun with its shadows and
 // faded into the sky's fog, the lines and trails as camera-facing ribbons, and the effects
-// (render/effects.h). The world is drawn at the render scale and brought to the window through
+// (render/effects.h); glTF models are drawn by app/model_renderer.h with the meshes and cast
+// shadows too. The world is drawn at the render scale and brought to the window through
 // the screen look, if any (render/post_process.h).
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "app/gl.h"
+#include "app/model_renderer.h"
 #include "app/render/atmosphere.h"
 #include "app/render/effects.h"
 #include "app/render/post_process.h"
@@ -81,6 +83,7 @@ class WorldRenderer {
                   float fogEnd);
   void AppendRibbon(const DrawList& list, const LineDraw& line, const glm::vec3& eye);
   float HeatOf(const MeshDraw& d) const;
+  ModelLighting Lighting(const glm::vec3& eye, float fogStart, float fogEnd) const;
 
   AssetCache& assets_;
   Logger& log_;
@@ -102,6 +105,9 @@ class WorldRenderer {
   TerrainRenderer terrain_;
   EffectRenderer effects_;
   ScorchMarks scorch_;
+  ModelRenderer gltf_;  // the glTF models (app/model_renderer.h)
+  std::vector<const MeshDraw*> gltfDraws_, gltfBlended_;
+  std::vector<float> gltfHeat_;
   std::vector<std::pair<const TerrainShape*, const MeshDraw*>> terrains_;  // this frame's
   bool shadowsDrawn_ = false;
   bool sensor_ = false;  // this frame has a screen look: warmth is written

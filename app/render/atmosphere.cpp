@@ -11,6 +11,8 @@ uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uEye;
 uniform vec2 uFog;        // start, end (metres)
+uniform vec4 uTint;
+vec3 Tinted(vec3 c) { return mix(c, uTint.rgb, uTint.a); }
 vec3 FogColor(vec3 dir) {
   float toSun = max(dot(dir, uSunDir), 0.0);
   return mix(uHorizon, uSunColor, 0.35 * pow(toSun, 6.0));
@@ -39,6 +41,7 @@ void AtmosphereUniforms::Find(GLuint p) {
   zenith = glGetUniformLocation(p, "uZenith");
   eye = glGetUniformLocation(p, "uEye");
   fog = glGetUniformLocation(p, "uFog");
+  tint = glGetUniformLocation(p, "uTint");
 }
 
 void AtmosphereUniforms::Set(const WorldLook& look, const glm::vec3& eyePos, float fogStart, float fogEnd) const {
@@ -49,6 +52,7 @@ void AtmosphereUniforms::Set(const WorldLook& look, const glm::vec3& eyePos, flo
   glUniform3fv(zenith, 1, glm::value_ptr(look.zenithColor));
   glUniform3fv(eye, 1, glm::value_ptr(eyePos));
   glUniform2f(fog, fogStart, fogEnd);
+  glUniform4fv(tint, 1, glm::value_ptr(look.tint));
 }
 
 }  // namespace dovra::app

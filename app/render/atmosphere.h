@@ -17,13 +17,15 @@ struct WorldLook {
   glm::vec3 sunColor{1.0f, 0.88f, 0.62f};      // the sun's disc and the glow around it
   float fogStart = 120.0f;                     // metres from the camera
   float fogEnd = 700.0f;
+  glm::vec4 tint{0.0f};  // laid over every shaded pixel with its alpha (the interface's veils)
 };
 
-// GLSL: the uniforms below and SkyColor(dir) / FogColor(dir) for a view direction.
+// GLSL: the uniforms below, SkyColor(dir) / FogColor(dir) for a view direction,
+// ApplyFog(colour, worldPos) and Tinted(colour) (the look's tint laid over).
 extern const char* const kAtmosphereGlsl;
 
 struct AtmosphereUniforms {
-  GLint sunDir = -1, sunColor = -1, horizon = -1, zenith = -1, eye = -1, fog = -1;
+  GLint sunDir = -1, sunColor = -1, horizon = -1, zenith = -1, eye = -1, fog = -1, tint = -1;
   void Find(GLuint program);
   // For the program in use.
   void Set(const WorldLook& look, const glm::vec3& eye, float fogStart, float fogEnd) const;

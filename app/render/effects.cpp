@@ -48,9 +48,9 @@ void main() {
   if (uMode == 2) {
     // Light fades with the fog rather than turning into it.
     float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(c.rgb * c.a * (1.0 - f), c.a * uHeat);
+    fragColor = vec4(c.rgb * c.a * (1.0 - f) * (1.0 - uTint.a), c.a * uHeat);
   } else {
-    fragColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
+    fragColor = vec4(Tinted(ApplyFog(c.rgb, vWorld)), c.a);
   }
 }
 )";

@@ -25,7 +25,7 @@ out vec4 fragColor;
 void main() {
   vec4 far = uInvVp * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uEye);
-  fragColor = vec4(SkyColor(dir), uHeat);
+  fragColor = vec4(Tinted(SkyColor(dir)), uHeat);
 }
 )";
 

@@ -56,7 +56,7 @@ void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow(vWorld, n);
   vec3 lit = albedo * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(ApplyFog(lit, vWorld), 0.08);
+  fragColor = vec4(Tinted(ApplyFog(lit, vWorld)), 0.08);
 }
 )";
 
