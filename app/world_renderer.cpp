@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -418,18 +419,21 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam, bool
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // thin primitives (planes, quads) show from both sides
   glFrontFace(GL_CW);       // the game's axes are left-handed (see draw_list.h)
-  if (first) {
-    sky_.Draw(vp, eye, look, 0.0f);
-    ++drawCalls_;
-  }
   const glm::vec3 sun = quality.sunLight ? look.lightColor : glm::vec3(0.0f);
   const glm::vec3 ambient = quality.sunLight ? look.ambient : glm::vec3(1.0f);
-  for (const auto& [shape, d] : terrains_) {
-    if (!visible(d->layer)) continue;
-    terrain_.Draw(*shape, vp, look, sun, ambient, eye, fogStart, fogEnd, &shadow_, shadowsDrawn_ ? kShadowStrength : 0.0f);
-    ++drawCalls_;
-  }
-  DrawMeshes(list, cam, vp, drawDistance, fogStart, fogEnd);
+  // Front to back for the opaque world: the meshes, then the terrain around them, then the
+  // sky where nothing else is (pixels already covered are not shaded again).
+  DrawMeshes(list, cam, vp, drawDistance, fogStart, fogEnd, [&] {
+    for (const auto& [shape, d] : terrains_) {
+      if (!visible(d->layer)) continue;
+      terrain_.Draw(*shape, vp, look, sun, ambient, eye, fogStart, fogEnd, &shadow_, shadowsDrawn_ ? kShadowStrength : 0.0f);
+      ++drawCalls_;
+    }
+    if (first) {
+      sky_.Draw(vp, eye, look, 0.0f);
+      ++drawCalls_;
+    }
+  });
 
   // Ribbons: blended, depth-tested, no depth writes.
   stream_.clear();
@@ -463,7 +467,7 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam, bool
 }
 
 void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, const glm::mat4& vp, float drawDistance,
-                               float fogStart, float fogEnd) {
+                               float fogStart, float fogEnd, const std::function<void()>& afterOpaque) {
   const glm::vec3 eye = ToGlm(cam.position);
   glUseProgram(litProgram_);
   const glm::vec3 light = glm::normalize(look.lightDirection);
@@ -516,6 +520,7 @@ void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, cons
   // Opaque, then see-through: the batches, then the glTF models of the pass.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
+      afterOpaque();
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
       glDepthMask(GL_FALSE);

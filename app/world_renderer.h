@@ -7,6 +7,7 @@
 // (render/effects.h); glTF models are drawn by app/model_renderer.h with the meshes and cast
 // shadows too. The world is drawn at the render scale and brought to the window through
 // the screen look, if any (render/post_process.h).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,8 +80,9 @@ class WorldRenderer {
   void PrepareTerrains(const DrawList& list);
   void DrawShadows(const DrawList& list, const CameraView& cam);
   void DrawCamera(const DrawList& list, const CameraView& cam, bool first);
+  // The opaque meshes and models, then `afterOpaque`, then the see-through ones.
   void DrawMeshes(const DrawList& list, const CameraView& cam, const glm::mat4& vp, float drawDistance, float fogStart,
-                  float fogEnd);
+                  float fogEnd, const std::function<void()>& afterOpaque);
   void AppendRibbon(const DrawList& list, const LineDraw& line, const glm::vec3& eye);
   float HeatOf(const MeshDraw& d) const;
   ModelLighting Lighting(const glm::vec3& eye, float fogStart, float fogEnd) const;

@@ -30,7 +30,7 @@ float grain(vec2 p) {
   return fract(sin(dot(floor(p), vec2(12.9898, 78.233)) + uTime * 61.0) * 43758.5453);
 }
 vec3 iron(float t) {
-  vec3 a = vec3(0.02, 0.0, 0.12), b = vec3(0.35, 0.0, 0.55), c = vec3(0.9, 0.2, 0.15), d = vec3(1.0, 0.75, 0.1), e = vec3(1.0, 1.0, 0.9);
+  vec3 a = vec3(0.04, 0.02, 0.2), b = vec3(0.45, 0.06, 0.68), c = vec3(0.92, 0.25, 0.18), d = vec3(1.0, 0.78, 0.12), e = vec3(1.0, 1.0, 0.92);
   if (t < 0.25) return mix(a, b, t / 0.25);
   if (t < 0.5) return mix(b, c, (t - 0.25) / 0.25);
   if (t < 0.75) return mix(c, d, (t - 0.5) / 0.25);
@@ -62,7 +62,7 @@ void main() {
     col = vec3(0.15, 1.0, 0.25) * v + n * 0.08;
     col *= 0.9 + 0.1 * sin(gl_FragCoord.y * 1.5);
   }
-  fragColor = vec4(col * (0.35 + 0.65 * rim), 1.0);
+  fragColor = vec4(col * (0.55 + 0.45 * rim), 1.0);
 }
 )";
 
