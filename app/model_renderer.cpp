@@ -54,6 +54,8 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform vec4 uWorldTint;
+uniform float uHeat;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -63,7 +65,7 @@ void main() {
   float sky = 0.75 + 0.35 * n.y;
   vec3 lit = albedo.rgb * (uAmbient * sky + uLightColor * diffuse) + uEmissive * uTint.rgb;
   float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), albedo.a);
+  fragColor = vec4(mix(mix(lit, uFogColor, fog), uWorldTint.rgb, uWorldTint.a), uHeat >= 0.0 ? uHeat : albedo.a);
 }
 )";
 
@@ -120,6 +122,8 @@ bool ModelRenderer::Init() {
   eye_ = u("uEye");
   fogColor_ = u("uFogColor");
   fog_ = u("uFog");
+  worldTint_ = u("uWorldTint");
+  heat_ = u("uHeat");
   return true;
 }
 
@@ -220,11 +224,15 @@ void ModelRenderer::Draw(const std::vector<const MeshDraw*>& draws, const glm::m
   glUniform3fv(eye_, 1, glm::value_ptr(light.eye));
   glUniform3fv(fogColor_, 1, glm::value_ptr(light.fogColor));
   glUniform2fv(fog_, 1, glm::value_ptr(light.fog));
+  glUniform4fv(worldTint_, 1, glm::value_ptr(light.worldTint));
+  glUniform1f(heat_, -1.0f);
   glUniform1i(tex_, 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (const MeshDraw* d : draws) {
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const MeshDraw* d = draws[i];
+    if (light.heat && i < light.heat->size()) glUniform1f(heat_, (*light.heat)[i]);
     GpuModel* gm = Get(d->model);
     if (!gm) continue;
     if (!gm->far.empty() && glm::distance(glm::vec3(d->world[3]), light.eye) > kFarMetres)

@@ -41,6 +41,10 @@ struct ModelLighting {
   glm::vec3 eye{0.0f};
   glm::vec3 fogColor{0.5f};
   glm::vec2 fog{100.0f, 500.0f};  // start, end (metres)
+  glm::vec4 worldTint{0.0f};      // laid over the shaded colour with its alpha (WorldRenderer::tint)
+  // Per draw, the warmth written as the pixel's alpha for the thermal look; null: the colour's
+  // own alpha (for blended draws).
+  const std::vector<float>* heat = nullptr;
 };
 
 class ModelRenderer {
@@ -92,7 +96,7 @@ class ModelRenderer {
   Logger& log_;
   GLuint program_ = 0;
   GLint mvp_ = -1, model_ = -1, normal_ = -1, tint_ = -1, base_ = -1, emissive_ = -1, useTex_ = -1, tex_ = -1, lightDir_ = -1,
-        lightColor_ = -1, ambient_ = -1, eye_ = -1, fogColor_ = -1, fog_ = -1;
+        lightColor_ = -1, ambient_ = -1, eye_ = -1, fogColor_ = -1, fog_ = -1, worldTint_ = -1, heat_ = -1;
   std::map<std::string, GpuModel, std::less<>> models_;
   std::map<const void*, Playing> playing_;
   int64_t frame_ = 0;

@@ -43,6 +43,9 @@ const char* Usage() {
          "  --fps N            aim at N frames per second, vertical sync off\n"
          "  --overlay          start with the developer overlay open (F1 toggles it)\n"
          "  --show-fps         show the measured frame rate in every scene\n"
+         "  --render-scale S   draw the world at S (0.5 to 1.0) of the window's pixels, or \"auto\"\n"
+         "                     (the default: lowered while frames miss their time)\n"
+         "  --render-stats     log the world's mean drawing time per frame at the end\n"
          "  --size WxH         the window's starting size (default 1280x720)\n"
          "  --headless         no window and no sound\n"
          "  --prefs PATH       the preference store (default: the user's data folder)\n"
@@ -74,6 +77,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.overlay = true;
     } else if (a == "--show-fps") {
       o.showFps = true;
+    } else if (a == "--render-stats") {
+      o.renderStats = true;
+    } else if (a == "--render-scale") {
+      double s = 0;
+      if (!next()) return fail("--render-scale needs a number from 0.5 to 1.0 or auto");
+      if (value == "auto") {
+        o.renderScale.reset();
+      } else if (!ToSeconds(value, s) || s < 0.5 || s > 1.0) {
+        return fail("--render-scale needs a number from 0.5 to 1.0 or auto");
+      } else {
+        o.renderScale = static_cast<float>(s);
+      }
     } else if (a == "--scene" || a == "--load" || a == "--screenshot" || a == "--prefs" || a == "--services") {
       if (!next() || value.empty()) return fail(a + " needs a value");
       (a == "--scene" ? o.scene : a == "--load" ? o.load : a == "--screenshot" ? o.screenshot : a == "--prefs" ? o.prefs : o.services) = value;

@@ -17,6 +17,9 @@
 //                         (the game's own settings may change both later)
 //   --overlay             start with the developer overlay open (F1 toggles it)
 //   --show-fps            show the measured frame rate ("FPS: 60") in every scene
+//   --render-scale S      the world's resolution as a share of the window's (0.5 to 1.0), or
+//                         auto (the default: lowered while frames miss their time)
+//   --render-stats        log the world's mean drawing time per frame when the game stops
 //   --tap X,Y,S           a scripted left click at window pixel (X, Y) (origin top-left) after
 //                         S seconds; may be given several times
 //   --help, -h            print the usage and quit
@@ -37,6 +40,8 @@ struct Options {
   bool overlay = false;
   bool help = false;   // print Usage() and quit
   bool showFps = false;
+  bool renderStats = false;
+  std::optional<float> renderScale;  // empty: chosen automatically
   int fps = 0;  // 0: the game's settings
   std::string prefs, services;
   int width = 1280, height = 720;

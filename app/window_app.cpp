@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/gamepad.h"
 #include "app/graphics_driver.h"
 #include "app/input_bridge.h"
+#include "app/render/render_scale.h"
 #include "app/screenshot.h"
 #include "app/texture_cache.h"
 #include "app/ui_overdraw.h"
@@ -75,12 +77,15 @@ struct WindowApp::Impl {
   int swapInterval = -1;
   int windowSamples = 0;       // multisample samples the window's colour buffer has
   bool multisampling = false;
+  RenderScale renderScale;
+  double worldSeconds = 0.0;  // --render-stats: time in the world renderer, driver included
+  long worldFrames = 0;
   std::vector<int> tapState;  // per scripted tap: 0 due, 1 pressed, 2 done
   // ImGui's SDL backend reads the system cursor, which scripted taps may not move (no window
   // focus under the offscreen driver): the overlay is given the tap's position instead.
   std::optional<ImVec2> scriptedMouse;
 
-  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()), gamepad(s.rt()) {}
+  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()), gamepad(s.rt()), renderScale(o.renderScale) {}
 
   ~Impl() {
     overlay.reset();
@@ -204,9 +209,10 @@ struct WindowApp::Impl {
     SDL_GL_SetSwapInterval(want);
   }
 
-  void Render(int w, int h, bool capture) {
+  void Render(int w, int h, bool capture, double dt) {
     rt.Get<RenderSystem>().Collect(drawList);
     ApplyQuality();
+    const auto drawStart = std::chrono::steady_clock::now();
 
     // The interface is laid out first: a screen panel it folds into the world changes how
     // the world is shaded.
@@ -224,7 +230,14 @@ struct WindowApp::Impl {
 
     const Vec4 tint = painter->worldTint();
     world->tint = glm::vec4(tint.x, tint.y, tint.z, tint.w);
-    world->Draw(drawList, w, h);
+    world->renderScale = renderScale.scale();
+    const auto worldStart = std::chrono::steady_clock::now();
+    world->Draw(drawList, w, h, static_cast<float>(dt));
+    if (options.renderStats) {  // waits for the driver, so only when measuring
+      glFinish();
+      worldSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - worldStart).count();
+      ++worldFrames;
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (capture) {
       const auto px = ReadFramebuffer(w, h);
@@ -234,6 +247,9 @@ struct WindowApp::Impl {
                     std::to_string(static_cast<long>(blendedPixels)) + " blended pixels)");
     }
     SDL_GL_SwapWindow(window);
+    const double drew = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+    const double budget = 1.0 / FramePacer::RateFor(rt.Get<Device>().targetFrameRate(), rt.Get<Device>().vSyncCount(), refreshHz);
+    renderScale.Frame(drew, dt, budget, swapInterval > 0);
   }
 
   // The engine's quality level for the renderer. Multisampling is the window's, taken when
@@ -317,10 +333,14 @@ struct WindowApp::Impl {
       input.ApplyCursor(window, overlay->visible || adScreen.Showing());
       SDL_GL_GetDrawableSize(window, &w, &h);
       const bool capture = !options.screenshot.empty() && played >= options.after;
-      Render(w, h, capture);
+      Render(w, h, capture, dt);
       if (capture || device.quitRequested() || (options.seconds && played >= *options.seconds)) running = false;
     }
     rt.log().Info("Interface overdraw: worst frame " + Screens(worstBlendedScreens));
+    if (options.renderStats && worldFrames > 0)
+      rt.log().Info("Renderer: " + std::to_string(worldFrames) + " frames, the world drawn in " +
+                    std::to_string(worldSeconds * 1000.0 / static_cast<double>(worldFrames)) + " ms per frame, render scale " +
+                    std::to_string(renderScale.scale()) + ", " + std::to_string(world->drawCalls()) + " draw calls");
     rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s, " +
                   std::to_string(frames) + " frames");
     return 0;

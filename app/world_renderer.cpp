@@ -1,19 +1,31 @@
 #include "app/world_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/mesh_geometry.h"
+#include "app/model_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
 
 namespace dovra::app {
 
 namespace {
+
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowRadius = 60.0f;  // metres of the world around the view that cast shadows
+constexpr float kShadowStrength = 0.6f;
+constexpr uint32_t kDefaultLayer = 1u;  // bit of layer 0
 
 // A radius that holds any of the primitives (the 10 m plane is the widest) under `world`.
 float MaxAxisScale(const glm::mat4& world) {
@@ -21,84 +33,139 @@ float MaxAxisScale(const glm::mat4& world) {
   return s * 7.1f;
 }
 
+// One mesh of a batch: the same geometry is drawn for every instance in one call.
+
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aHeat;
+uniform mat4 uVp;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
+out float vHeat;
 void main() {
-  vNormal = uNormal * aNormal;
-  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vec4 world = model * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vColor = aColor;
+  vHeat = aHeat;
+  gl_Position = uVp * world;
 }
 )";
 
+// Opaque meshes write their warmth into alpha (for the thermal look); see-through ones give
+// their alpha to the blend and keep the warmth behind them.
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
+in vec4 vColor;
+in float vHeat;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform vec4 uTint;
+uniform int uBlended;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
-  float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(mix(lit, uFogColor, fog), uTint.rgb, uTint.a), uColor.a);
+  if (diffuse > 0.0) diffuse *= Shadow(vWorld, n);
+  // A little light from the sky above, so faces turned from the sun are not flat.
+  float sky = 0.75 + 0.25 * n.y;
+  vec3 lit = vColor.rgb * (uAmbient * sky + uLightColor * diffuse);
+  fragColor = vec4(Tinted(ApplyFog(lit, vWorld)), uBlended != 0 ? vColor.a : vHeat);
 }
 )";
 
-const char* kColorVs = R"(
+const char* kCastVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uVp;
+void main() { gl_Position = uVp * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0); }
+)";
+const char* kCastFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kRibbonVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uMvp;
-out vec2 vUv;
+uniform mat4 uVp;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-  vUv = aUv;
   vColor = aColor;
   vWorld = aPos;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  gl_Position = uVp * vec4(aPos, 1.0);
 }
 )";
-
-const char* kColorFs = R"(
-in vec2 vUv;
+const char* kRibbonFs = R"(
 in vec4 vColor;
 in vec3 vWorld;
-uniform float uRound;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-  float a = vColor.a;
-  if (uRound > 0.5) a *= clamp(1.0 - dot(vUv, vUv), 0.0, 1.0);
-  if (a <= 0.002) discard;
-  float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(mix(vColor.rgb, uFogColor, fog), uTint.rgb, uTint.a), a);
+  if (vColor.a <= 0.002) discard;
+  fragColor = vec4(Tinted(ApplyFog(vColor.rgb, vWorld)), vColor.a);
 }
 )";
 
 glm::vec4 ToGlm(const Vec4& c) { return glm::vec4(c.x, c.y, c.z, c.w); }
 glm::vec3 ToGlm(const Vec3& v) { return glm::vec3(v.x, v.y, v.z); }
 
+// The pose a mesh is drawn at: a world-space bar that shares its object with a filled image
+// (an enemy's health bar) is cut to its fill from the left.
+glm::mat4 DrawnPose(const MeshDraw& d) {
+  if (d.primitive != PrimitiveMesh::Quad || !d.renderer) return d.world;
+  const Image* bar = d.renderer->gameObject().GetComponent<Image>();
+  if (!bar || bar->fillAmount >= 1.0f) return d.world;
+  const float f = std::clamp(bar->fillAmount, 0.0f, 1.0f);
+  return d.world * glm::translate(glm::mat4(1.0f), glm::vec3((f - 1.0f) * 0.5f, 0.0f, 0.0f)) *
+         glm::scale(glm::mat4(1.0f), glm::vec3(f, 1.0f, 1.0f));
+}
+
+// Points the instance attributes of the bound vertex array at `first` in the instance buffer.
+void BindInstances(GLuint buffer, size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const size_t base = first * sizeof(MeshInstance);
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(2 + c);
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + sizeof(glm::vec4) * c));
+    glVertexAttribDivisor(2 + c, 1);
+  }
+  const size_t normals[3] = {offsetof(MeshInstance, n0), offsetof(MeshInstance, n1), offsetof(MeshInstance, n2)};
+  for (int c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(6 + c);
+    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + normals[c]));
+    glVertexAttribDivisor(6 + c, 1);
+  }
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+  glVertexAttribDivisor(9, 1);
+  glEnableVertexAttribArray(10);
+  glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + offsetof(MeshInstance, heat)));
+  glVertexAttribDivisor(10, 1);
+}
+
 }  // namespace
 
-WorldRenderer::WorldRenderer(AssetCache& assets, Logger& log) : assets_(assets), log_(log), gltf_(assets, log) {}
+WorldRenderer::WorldRenderer(AssetCache& assets, Logger& log)
+    : assets_(assets), log_(log), terrain_(assets, log), effects_(assets, log), gltf_(assets, log) {}
 
 WorldRenderer::~WorldRenderer() {
   auto drop = [](Mesh& m) {
@@ -110,35 +177,38 @@ WorldRenderer::~WorldRenderer() {
   if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
   if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
   if (litProgram_) glDeleteProgram(litProgram_);
-  if (colorProgram_) glDeleteProgram(colorProgram_);
+  if (ribbonProgram_) glDeleteProgram(ribbonProgram_);
+  if (castProgram_) glDeleteProgram(castProgram_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool WorldRenderer::Init() {
   std::string err;
-  litProgram_ = BuildProgram(kLitVs, kLitFs, &err);
-  if (litProgram_) colorProgram_ = BuildProgram(kColorVs, kColorFs, &err);
-  if (!litProgram_ || !colorProgram_ || !gltf_.Init()) {
+  const std::string litFs = std::string(kAtmosphereGlsl) + kShadowGlsl + kLitFs;
+  const std::string ribbonFs = std::string(kAtmosphereGlsl) + kRibbonFs;
+  litProgram_ = BuildProgram(kLitVs, litFs.c_str(), &err);
+  if (litProgram_) ribbonProgram_ = BuildProgram(kRibbonVs, ribbonFs.c_str(), &err);
+  if (ribbonProgram_) castProgram_ = BuildProgram(kCastVs, kCastFs, &err);
+  const bool parts = castProgram_ && sky_.Init(&err) && shadow_.Init(kShadowMapSize, &err) && post_.Init(&err) &&
+                     terrain_.Init(&err) && effects_.Init(&err) && gltf_.Init();
+  if (!parts) {
     log_.Error("Renderer: cannot build the world shaders: " + err);
     return false;
   }
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  litMvp_ = u(litProgram_, "uMvp");
-  litModel_ = u(litProgram_, "uModel");
-  litNormal_ = u(litProgram_, "uNormal");
-  litColor_ = u(litProgram_, "uColor");
+  litMvp_ = u(litProgram_, "uVp");
   litLightDir_ = u(litProgram_, "uLightDir");
   litLightColor_ = u(litProgram_, "uLightColor");
   litAmbient_ = u(litProgram_, "uAmbient");
-  litEye_ = u(litProgram_, "uEye");
-  litFogColor_ = u(litProgram_, "uFogColor");
-  litFog_ = u(litProgram_, "uFog");
-  litTint_ = u(litProgram_, "uTint");
-  colMvp_ = u(colorProgram_, "uMvp");
-  colRound_ = u(colorProgram_, "uRound");
-  colEye_ = u(colorProgram_, "uEye");
-  colFogColor_ = u(colorProgram_, "uFogColor");
-  colFog_ = u(colorProgram_, "uFog");
-  colTint_ = u(colorProgram_, "uTint");
+  litHeat_ = u(litProgram_, "uBlended");
+  litShadowMap_ = u(litProgram_, "uShadowMap");
+  litShadowMatrix_ = u(litProgram_, "uShadowMatrix");
+  litShadowStrength_ = u(litProgram_, "uShadowStrength");
+  litAir_.Find(litProgram_);
+  ribVp_ = u(ribbonProgram_, "uVp");
+  ribAir_.Find(ribbonProgram_);
+  castVp_ = u(castProgram_, "uVp");
+  glGenBuffers(1, &instanceVbo_);
 
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
@@ -173,7 +243,7 @@ WorldRenderer::Mesh WorldRenderer::Upload(const MeshGeometry& g) {
 const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
   PrimitiveMesh kind = d.primitive;
   if (kind == PrimitiveMesh::None) {
-    if (d.model.empty()) return nullptr;
+    if (d.model.empty() || TerrainRenderer::IsTerrain(d.model)) return nullptr;
     auto it = models_.find(d.model);
     if (it != models_.end()) return &it->second;
     if (ModelCache::IsModelPath(d.model))  // a glTF model that failed (ModelRenderer said why)
@@ -199,22 +269,145 @@ const WorldRenderer::Mesh* WorldRenderer::MeshFor(const MeshDraw& d) {
   return &it->second;
 }
 
-void WorldRenderer::Draw(const DrawList& list, int width, int height) {
-  glViewport(0, 0, width, height);
-  const glm::vec3 sky = glm::mix(look.skyColor, glm::vec3(tint), tint.a);
-  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+float WorldRenderer::HeatOf(const MeshDraw& d) const {
+  if (!sensor_ || !d.renderer) return 0.1f;
+  // Enemies (anything under an object tagged "Enemy") are warm bodies and engines.
+  for (const Transform* t = &d.renderer->gameObject().transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Enemy")) return 1.0f;
+  return d.skinned ? 0.8f : 0.1f;
+}
+
+ModelLighting WorldRenderer::Lighting(const glm::vec3& eye, float fogStart, float fogEnd) const {
+  ModelLighting l;
+  l.lightDirection = glm::normalize(look.lightDirection);
+  l.lightColor = quality.sunLight ? look.lightColor : glm::vec3(0.0f);
+  l.ambient = quality.sunLight ? look.ambient : glm::vec3(1.0f);
+  l.eye = eye;
+  l.fogColor = look.skyColor;
+  l.fog = {fogStart, fogEnd};
+  l.worldTint = tint;
+  return l;
+}
+
+void WorldRenderer::PrepareTerrains(const DrawList& list) {
+  terrains_.clear();
+  for (const MeshDraw& d : list.meshes) {
+    if (d.primitive != PrimitiveMesh::None || !TerrainRenderer::IsTerrain(d.model)) continue;
+    if (const TerrainShape* s = terrain_.Prepare(std::string(d.model), d.world)) terrains_.emplace_back(s, &d);
+  }
+}
+
+void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) {
+  drawCalls_ = 0;
+  time_ += dt;
+  look.tint = tint;
+  sensor_ = list.screenLook != ScreenLook::None;
+  const float scale = std::clamp(renderScale, 0.5f, 1.0f);
+  const bool offscreen = sensor_ || scale < 0.999f;
+  PrepareTerrains(list);
+  scorch_.Update(list, dt, terrains_.empty() ? nullptr : terrains_.front().first);
+
+  const CameraView* main = nullptr;
+  for (const CameraView& cam : list.cameras)
+    if (cam.cullingMask & kDefaultLayer) {
+      main = &cam;
+      break;
+    }
+  shadowsDrawn_ = false;
+  if (main && quality.sunLight) DrawShadows(list, *main);
+
+  if (offscreen) {
+    post_.Begin(std::max(1, static_cast<int>(std::lround(width * scale))), std::max(1, static_cast<int>(std::lround(height * scale))));
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
+  glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraView& cam : list.cameras) {
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawCamera(list, cam);
+    DrawCamera(list, cam, &cam == main);
+  }
+  if (offscreen) {
+    post_.Finish(width, height, list.screenLook, time_);
+    ++drawCalls_;
+  } else {
+    // The warmth written into alpha is not the window's: it is made opaque again.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
-void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
+void WorldRenderer::DrawShadows(const DrawList& list, const CameraView& cam) {
+  const glm::vec3 eye = ToGlm(cam.position), fwd = glm::normalize(ToGlm(cam.forward));
+  const float ground = terrains_.empty() ? 0.0f : terrains_.front().first->center().y;
+  // Where the view meets the ground, not too far ahead.
+  float ahead = kShadowRadius * 0.6f;
+  if (fwd.y < -0.05f) ahead = std::min(ahead, (eye.y - ground) / -fwd.y);
+  glm::vec3 center = eye + fwd * std::max(ahead, 0.0f);
+  center.y = ground;
+  const glm::mat4 lightVp = ShadowViewProjection(center, kShadowRadius, look.lightDirection, kShadowMapSize);
+  // The casters, batched by mesh.
+  instances_.clear();
+  gltfDraws_.clear();
+  std::vector<std::pair<const Mesh*, size_t>> order;
+  for (const MeshDraw& d : list.meshes) {
+    if (!((cam.cullingMask >> (d.layer & 31)) & 1u) || d.color.w < 0.999f || d.primitive == PrimitiveMesh::Quad ||
+        d.primitive == PrimitiveMesh::Plane)
+      continue;
+    const glm::vec3 p(d.world[3]);
+    if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(center.x, center.z)) > kShadowRadius * 1.5f + MaxAxisScale(d.world)) continue;
+    if (gltf_.Ready(d)) {
+      gltfDraws_.push_back(&d);
+      continue;
+    }
+    const Mesh* m = MeshFor(d);
+    if (!m || m->count == 0) continue;
+    order.emplace_back(m, instances_.size());
+    instances_.push_back({d.world, {}, {}, {}, {}, 0.0f});
+  }
+  shadow_.Begin(lightVp);
+  shadowsDrawn_ = true;
+  auto castModels = [&] {
+    if (gltfDraws_.empty()) return;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    gltf_.Draw(gltfDraws_, lightVp, Lighting(eye, 1e6f, 2e6f));
+    drawCalls_ += static_cast<int>(gltfDraws_.size());
+  };
+  if (order.empty()) {
+    castModels();
+    shadow_.End();
+    return;
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<MeshInstance> sorted;
+  sorted.reserve(order.size());
+  for (const auto& o : order) sorted.push_back(instances_[o.second]);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted.size() * sizeof(MeshInstance)), sorted.data(), GL_STREAM_DRAW);
+  glUseProgram(castProgram_);
+  glUniformMatrix4fv(castVp_, 1, GL_FALSE, glm::value_ptr(lightVp));
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    while (j < order.size() && order[j].first == order[i].first) ++j;
+    glBindVertexArray(order[i].first->vao);
+    BindInstances(instanceVbo_, i);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, order[i].first->count, static_cast<GLsizei>(j - i));
+    ++drawCalls_;
+    i = j;
+  }
+  castModels();
+  shadow_.End();
+}
+
+void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam, bool first) {
   const glm::mat4 vp = cam.projection * cam.view;
   const glm::vec3 eye = ToGlm(cam.position);
   const float drawDistance = std::min(quality.drawDistance, cam.farClipPlane);
@@ -226,6 +419,56 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // thin primitives (planes, quads) show from both sides
   glFrontFace(GL_CW);       // the game's axes are left-handed (see draw_list.h)
+  const glm::vec3 sun = quality.sunLight ? look.lightColor : glm::vec3(0.0f);
+  const glm::vec3 ambient = quality.sunLight ? look.ambient : glm::vec3(1.0f);
+  // Front to back for the opaque world: the meshes, then the terrain around them, then the
+  // sky where nothing else is (pixels already covered are not shaded again).
+  DrawMeshes(list, cam, vp, drawDistance, fogStart, fogEnd, [&] {
+    for (const auto& [shape, d] : terrains_) {
+      if (!visible(d->layer)) continue;
+      terrain_.Draw(*shape, vp, look, sun, ambient, eye, fogStart, fogEnd, &shadow_, shadowsDrawn_ ? kShadowStrength : 0.0f);
+      ++drawCalls_;
+    }
+    if (first) {
+      sky_.Draw(vp, eye, look, 0.0f);
+      ++drawCalls_;
+    }
+  });
+
+  // Ribbons: blended, depth-tested, no depth writes.
+  stream_.clear();
+  for (const LineDraw& l : list.lines)
+    if (visible(l.layer)) AppendRibbon(list, l, eye);
+  if (!stream_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(ribbonProgram_);
+    glUniformMatrix4fv(ribVp_, 1, GL_FALSE, glm::value_ptr(vp));
+    ribAir_.Set(look, eye, fogStart, fogEnd);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(ColorVertex)), stream_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(stream_.size()));
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+  }
+
+  EffectView ev;
+  ev.viewProjection = vp;
+  ev.view = cam.view;
+  ev.eye = eye;
+  ev.cullingMask = cam.cullingMask;
+  ev.drawDistance = drawDistance;
+  ev.fogStart = fogStart;
+  ev.fogEnd = fogEnd;
+  ev.stride = static_cast<size_t>(std::max(1, quality.particleStride));
+  effects_.Draw(list, first ? scorch_.marks() : std::vector<ScorchMark>{}, ev, look);
+}
+
+void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, const glm::mat4& vp, float drawDistance,
+                               float fogStart, float fogEnd, const std::function<void()>& afterOpaque) {
+  const glm::vec3 eye = ToGlm(cam.position);
   glUseProgram(litProgram_);
   const glm::vec3 light = glm::normalize(look.lightDirection);
   glUniform3fv(litLightDir_, 1, glm::value_ptr(light));
@@ -234,78 +477,79 @@ void WorldRenderer::DrawCamera(const DrawList& list, const CameraView& cam) {
   const glm::vec3 ambient = quality.sunLight ? look.ambient : glm::vec3(1.0f);
   glUniform3fv(litLightColor_, 1, glm::value_ptr(sun));
   glUniform3fv(litAmbient_, 1, glm::value_ptr(ambient));
-  auto near = [&](const glm::vec3& p, float radius) { return glm::distance(p, eye) <= drawDistance + radius; };
-  glUniform3fv(litEye_, 1, glm::value_ptr(eye));
-  glUniform3fv(litFogColor_, 1, glm::value_ptr(look.skyColor));
-  glUniform2f(litFog_, fogStart, fogEnd);
-  glUniform4fv(litTint_, 1, glm::value_ptr(tint));
-  // Opaque meshes first with depth writes, then the see-through ones blended on top.
+  glUniformMatrix4fv(litMvp_, 1, GL_FALSE, glm::value_ptr(vp));
+  litAir_.Set(look, eye, fogStart, fogEnd);
+  shadow_.Use(litShadowMap_, litShadowMatrix_, litShadowStrength_, 5, shadowsDrawn_ ? kShadowStrength : 0.0f);
+
+  // The visible meshes as instances, opaque ones first, each pass grouped by geometry.
+  struct Item {
+    int pass;
+    const Mesh* mesh;
+    size_t instance;
+  };
+  std::vector<Item> items;
+  instances_.clear();
+  gltfDraws_.clear();
+  gltfBlended_.clear();
+  gltfHeat_.clear();
+  for (const MeshDraw& d : list.meshes) {
+    if (!((cam.cullingMask >> (d.layer & 31)) & 1u) || d.color.w <= 0.0f) continue;
+    if (glm::distance(glm::vec3(d.world[3]), eye) > drawDistance + MaxAxisScale(d.world)) continue;
+    if (gltf_.Ready(d)) {
+      const bool blended = d.color.w < 0.999f;
+      (blended ? gltfBlended_ : gltfDraws_).push_back(&d);
+      if (!blended) gltfHeat_.push_back(HeatOf(d));
+      continue;
+    }
+    const Mesh* m = MeshFor(d);
+    if (!m || m->count == 0) continue;
+    const glm::mat4 pose = DrawnPose(d);
+    const glm::mat3 nrm = glm::transpose(glm::inverse(glm::mat3(pose)));
+    items.push_back({d.color.w < 0.999f ? 1 : 0, m, instances_.size()});
+    instances_.push_back({pose, nrm[0], nrm[1], nrm[2], ToGlm(d.color), HeatOf(d)});
+  }
+  ModelLighting lighting = Lighting(eye, fogStart, fogEnd);
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.pass != b.pass ? a.pass < b.pass : a.mesh < b.mesh;
+  });
+  std::vector<MeshInstance> sorted;
+  sorted.reserve(items.size());
+  for (const Item& it : items) sorted.push_back(instances_[it.instance]);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted.size() * sizeof(MeshInstance)), sorted.data(), GL_STREAM_DRAW);
+  // Opaque, then see-through: the batches, then the glTF models of the pass.
   for (int pass = 0; pass < 2; ++pass) {
-    glUseProgram(litProgram_);
-    gltfDraws_.clear();
     if (pass == 1) {
+      afterOpaque();
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
       glDepthMask(GL_FALSE);
     }
-    for (const MeshDraw& d : list.meshes) {
-      if (!visible(d.layer) || (d.color.w < 0.999f) != (pass == 1) || d.color.w <= 0.0f) continue;
-      if (!near(glm::vec3(d.world[3]), MaxAxisScale(d.world))) continue;
-      if (gltf_.Ready(d)) {
-        gltfDraws_.push_back(&d);
+    glUseProgram(litProgram_);
+    glUniform1i(litHeat_, pass);
+    for (size_t i = 0; i < items.size();) {
+      if (items[i].pass != pass) {
+        ++i;
         continue;
       }
-      const Mesh* m = MeshFor(d);
-      if (!m || m->count == 0) continue;
-      const glm::mat4 mvp = vp * d.world;
-      const glm::mat3 nrm = glm::transpose(glm::inverse(glm::mat3(d.world)));
-      glUniformMatrix4fv(litMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-      glUniformMatrix4fv(litModel_, 1, GL_FALSE, glm::value_ptr(d.world));
-      glUniformMatrix3fv(litNormal_, 1, GL_FALSE, glm::value_ptr(nrm));
-      glUniform4fv(litColor_, 1, glm::value_ptr(ToGlm(d.color)));
-      glBindVertexArray(m->vao);
-      glDrawArrays(GL_TRIANGLES, 0, m->count);
+      size_t j = i;
+      while (j < items.size() && items[j].pass == pass && items[j].mesh == items[i].mesh) ++j;
+      glBindVertexArray(items[i].mesh->vao);
+      BindInstances(instanceVbo_, i);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, items[i].mesh->count, static_cast<GLsizei>(j - i));
+      ++drawCalls_;
+      i = j;
     }
-    gltf_.Draw(gltfDraws_, vp, {light, sun, ambient, eye, look.skyColor, {fogStart, fogEnd}});
+    const std::vector<const MeshDraw*>& models = pass == 0 ? gltfDraws_ : gltfBlended_;
+    if (!models.empty()) {
+      lighting.heat = pass == 0 ? &gltfHeat_ : nullptr;
+      gltf_.Draw(models, vp, lighting);
+      drawCalls_ += static_cast<int>(models.size());
+    }
   }
-
-  // Ribbons and billboards: blended, depth-tested, no depth writes.
-  stream_.clear();
-  for (const LineDraw& l : list.lines)
-    if (visible(l.layer)) AppendRibbon(list, l, eye);
-  const size_t ribbonVerts = stream_.size();
-  const glm::mat4 inv = glm::inverse(cam.view);
-  const glm::vec3 right = glm::normalize(glm::vec3(inv[0])), up = glm::normalize(glm::vec3(inv[1]));
-  const size_t stride = static_cast<size_t>(std::max(1, quality.particleStride));
-  for (size_t i = 0; i < list.particles.size(); i += stride) {
-    const ParticleDraw& p = list.particles[i];
-    if (visible(p.layer) && near(ToGlm(p.position), p.size)) AppendParticle(p, right, up);
-  }
-  if (stream_.empty()) {
-    glDepthMask(GL_TRUE);
-    return;
-  }
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glUseProgram(colorProgram_);
-  glUniformMatrix4fv(colMvp_, 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform3fv(colEye_, 1, glm::value_ptr(eye));
-  glUniform3fv(colFogColor_, 1, glm::value_ptr(look.skyColor));
-  glUniform2f(colFog_, fogStart, fogEnd);
-  glUniform4fv(colTint_, 1, glm::value_ptr(tint));
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(ColorVertex)), stream_.data(), GL_STREAM_DRAW);
-  if (ribbonVerts > 0) {
-    glUniform1f(colRound_, 0.0f);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbonVerts));
-  }
-  if (stream_.size() > ribbonVerts) {
-    glUniform1f(colRound_, 1.0f);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(ribbonVerts), static_cast<GLsizei>(stream_.size() - ribbonVerts));
-  }
+  glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void WorldRenderer::AppendRibbon(const DrawList& list, const LineDraw& line, const glm::vec3& eye) {
@@ -332,15 +576,6 @@ void WorldRenderer::AppendRibbon(const DrawList& list, const LineDraw& line, con
     const ColorVertex v2{b + side * wb, {0, 0}, cb}, v3{b - side * wb, {0, 0}, cb};
     stream_.insert(stream_.end(), {v0, v1, v2, v0, v2, v3});
   }
-}
-
-void WorldRenderer::AppendParticle(const ParticleDraw& p, const glm::vec3& right, const glm::vec3& up) {
-  const glm::vec3 c = ToGlm(p.position);
-  const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-  const glm::vec4 col = ToGlm(p.color);
-  const ColorVertex v0{c - r - u, {-1, -1}, col}, v1{c + r - u, {1, -1}, col};
-  const ColorVertex v2{c + r + u, {1, 1}, col}, v3{c - r + u, {-1, 1}, col};
-  stream_.insert(stream_.end(), {v0, v1, v2, v0, v2, v3});
 }
 
 }  // namespace dovra::app

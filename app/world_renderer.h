@@ -1,9 +1,13 @@
 #pragma once
-// Draws the 3D world of a DrawList (engine/render/draw_list.h) with OpenGL: for each camera,
-// lowest depth first, the meshes lit by one directional light and faded into fog, then the
-// lines and trails as camera-facing ribbons and the particles as camera-facing round
-// billboards (both blended, without depth writes).
-#include "engine/render/quality_levels.h"
+// Draws the 3D world of a DrawList (engine/render/draw_list.h) with OpenGL. Per frame: the
+// sun's shadow map around the first camera's view (render/shadow_map.h); then for each
+// camera, lowest depth first: the sky (render/sky.h) for a camera that sees the default layer,
+// the terrains (render/terrain_renderer.h), the meshes lit by the sun with its shadows and
+// faded into the sky's fog, the lines and trails as camera-facing ribbons, and the effects
+// (render/effects.h); glTF models are drawn by app/model_renderer.h with the meshes and cast
+// shadows too. The world is drawn at the render scale and brought to the window through
+// the screen look, if any (render/post_process.h).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +17,14 @@
 
 #include "app/gl.h"
 #include "app/model_renderer.h"
+#include "app/render/atmosphere.h"
+#include "app/render/effects.h"
+#include "app/render/post_process.h"
+#include "app/render/shadow_map.h"
+#include "app/render/sky.h"
+#include "app/render/terrain_renderer.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/quality_levels.h"
 
 namespace dovra {
 class AssetCache;
@@ -22,13 +33,12 @@ class Logger;
 
 namespace dovra::app {
 
-struct WorldLook {
-  glm::vec3 lightDirection{-0.4f, -1.0f, 0.3f};  // world, the way the light travels
-  glm::vec3 lightColor{1.0f, 0.96f, 0.9f};
-  glm::vec3 ambient{0.38f, 0.42f, 0.48f};
-  glm::vec3 skyColor{0.55f, 0.68f, 0.82f};       // clear colour and fog colour
-  float fogStart = 120.0f;                       // metres from the camera
-  float fogEnd = 700.0f;
+// One mesh of a batch: the same geometry is drawn for every instance in one call.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::vec3 n0, n1, n2;  // the normal matrix's columns
+  glm::vec4 color;
+  float heat;            // warmth for the thermal look, 0..1
 };
 
 class WorldRenderer {
@@ -41,7 +51,8 @@ class WorldRenderer {
   // False (with an error line) when the shaders cannot be built.
   bool Init();
   // Clears the frame to the sky and draws every camera's view into a viewport of that size.
-  void Draw(const DrawList& list, int width, int height);
+  // `dt` (seconds since the last frame) ages the scorch marks and moves the sensor's grain.
+  void Draw(const DrawList& list, int width, int height, float dt = 0.0f);
 
   WorldLook look;
   // A colour laid over every pixel of the world as it is shaded, with this alpha (the
@@ -49,6 +60,10 @@ class WorldRenderer {
   glm::vec4 tint{0.0f};
   // What the engine's current quality level lets the renderer spend (quality_levels.h).
   QualityLevel quality = QualityLevels()[kDefaultQualityLevel];
+  // The share of the window's pixels the world is drawn at (0.5 to 1.0).
+  float renderScale = 1.0f;
+  // Draw calls of the last frame (batches of meshes, terrain, sky, effects).
+  int drawCalls() const { return drawCalls_; }
 
  private:
   struct Mesh {
@@ -57,27 +72,49 @@ class WorldRenderer {
   };
   struct ColorVertex {
     glm::vec3 position;
-    glm::vec2 uv;  // particles: -1..1 across the square, for the round mask
+    glm::vec2 uv;
     glm::vec4 color;
   };
   const Mesh* MeshFor(const MeshDraw& d);
   Mesh Upload(const struct MeshGeometry& g);
-  void DrawCamera(const DrawList& list, const CameraView& cam);
+  void PrepareTerrains(const DrawList& list);
+  void DrawShadows(const DrawList& list, const CameraView& cam);
+  void DrawCamera(const DrawList& list, const CameraView& cam, bool first);
+  // The opaque meshes and models, then `afterOpaque`, then the see-through ones.
+  void DrawMeshes(const DrawList& list, const CameraView& cam, const glm::mat4& vp, float drawDistance, float fogStart,
+                  float fogEnd, const std::function<void()>& afterOpaque);
   void AppendRibbon(const DrawList& list, const LineDraw& line, const glm::vec3& eye);
-  void AppendParticle(const ParticleDraw& p, const glm::vec3& right, const glm::vec3& up);
+  float HeatOf(const MeshDraw& d) const;
+  ModelLighting Lighting(const glm::vec3& eye, float fogStart, float fogEnd) const;
 
   AssetCache& assets_;
   Logger& log_;
-  GLuint litProgram_ = 0, colorProgram_ = 0;
+  GLuint litProgram_ = 0, ribbonProgram_ = 0;
   GLint litMvp_ = -1, litModel_ = -1, litNormal_ = -1, litColor_ = -1, litLightDir_ = -1, litLightColor_ = -1,
-        litAmbient_ = -1, litEye_ = -1, litFogColor_ = -1, litFog_ = -1, litTint_ = -1;
-  GLint colMvp_ = -1, colRound_ = -1, colEye_ = -1, colFogColor_ = -1, colFog_ = -1, colTint_ = -1;
+        litAmbient_ = -1, litHeat_ = -1, litShadowMap_ = -1, litShadowMatrix_ = -1, litShadowStrength_ = -1;
+  GLint ribVp_ = -1;
+  GLuint castProgram_ = 0, instanceVbo_ = 0;
+  GLint castVp_ = -1;
+  std::vector<MeshInstance> instances_;
+  AtmosphereUniforms litAir_, ribAir_;
   std::map<int, Mesh> primitives_;
   std::map<std::string, Mesh, std::less<>> models_;  // a failed model maps to the cube
   GLuint streamVao_ = 0, streamVbo_ = 0;
   std::vector<ColorVertex> stream_;
+  Sky sky_;
+  ShadowMap shadow_;
+  PostProcess post_;
+  TerrainRenderer terrain_;
+  EffectRenderer effects_;
+  ScorchMarks scorch_;
   ModelRenderer gltf_;  // the glTF models (app/model_renderer.h)
-  std::vector<const MeshDraw*> gltfDraws_;
+  std::vector<const MeshDraw*> gltfDraws_, gltfBlended_;
+  std::vector<float> gltfHeat_;
+  std::vector<std::pair<const TerrainShape*, const MeshDraw*>> terrains_;  // this frame's
+  bool shadowsDrawn_ = false;
+  bool sensor_ = false;  // this frame has a screen look: warmth is written
+  float time_ = 0.0f;
+  int drawCalls_ = 0;
 };
 
 }  // namespace dovra::app

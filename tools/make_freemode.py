@@ -297,7 +297,7 @@ def build_environment(m):
     rng = random.Random(m["seed"])
     style = m["style"]
     children = [{"name": "Ground", "position": [0, -1, 0], "scale": [420, 1, 420], "components": [
-        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": m["ground"]}},
+        {"type": "MeshRenderer", "fields": {"mesh": m.get("terrain", "Cube"), "color": m["ground"]}},
         {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]}]
     road_color = m["road_color"]
     for k, heading in enumerate(m["roads"]):

@@ -61,13 +61,26 @@ struct LineDraw {
   bool trail = false;  // from a TrailRenderer (fade the tail towards transparency)
 };
 
+// How a particle system's particles are drawn (ParticleSystem::look): soft round dots, or
+// animated fire, smoke, sparks and muzzle flashes.
+enum class ParticleLook : uint8_t { Soft, Fire, Smoke, Spark, Flash };
+ParticleLook ParseParticleLook(std::string_view name);  // unknown names: Soft
+
 // One live particle, drawn as a camera-facing square.
 struct ParticleDraw {
+  const Renderer* renderer = nullptr;  // its particle system
   Vec3 position{0.0f};  // world
   float size = 1.0f;    // metres, edge length
   Vec4 color{1.0f};
+  float life = 0.0f;    // age / lifetime: 0 when born, towards 1 as it runs out
   int layer = 0;
+  ParticleLook look = ParticleLook::Soft;
 };
+
+// A full-screen look over the cameras' views (ScreenEffect): none, a thermal sensor (warm
+// targets bright), or night vision (amplified green light).
+enum class ScreenLook : uint8_t { None, Thermal, NightVision };
+ScreenLook ParseScreenLook(std::string_view name);  // unknown names: None
 
 struct DrawList {
   std::vector<CameraView> cameras;  // ordered by depth, lowest first (draw them in this order)
@@ -75,6 +88,7 @@ struct DrawList {
   std::vector<LineDraw> lines;
   std::vector<Vec3> linePoints;     // shared by all lines
   std::vector<ParticleDraw> particles;
+  ScreenLook screenLook = ScreenLook::None;
 
   // Empties the lists but keeps their memory for the next frame.
   void Clear() {
@@ -83,6 +97,7 @@ struct DrawList {
     lines.clear();
     linePoints.clear();
     particles.clear();
+    screenLook = ScreenLook::None;
   }
 };
 

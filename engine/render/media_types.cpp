@@ -8,6 +8,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/screen_effect.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/spline/spline.h"
@@ -68,11 +69,14 @@ void RegisterMediaTypes(TypeRegistry& reg) {
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("maxParticles", &ParticleSystem::maxParticles)
       .Field("worldSpace", &ParticleSystem::worldSpace)
+      .Field("look", &ParticleSystem::look)
       .Op("Play", &ParticleSystem::Play)
       .Op("Pause", &ParticleSystem::Pause)
       .Op("Stop", &ParticleSystem::Stop)
       .Op("Clear", &ParticleSystem::Clear)
       .Op("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit));
+
+  reg.Add<ScreenEffect>("ScreenEffect").Field("look", &ScreenEffect::look);
 
   reg.Add<VideoPlayer>("VideoPlayer")
       .Field("clip", &VideoPlayer::clip)

@@ -149,12 +149,16 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 void ParticleSystem::AppendDraws(DrawList& out) const {
   const glm::mat4 m = transform().localToWorld();
   const int layer = gameObject().layer;
+  const ParticleLook kind = ParseParticleLook(look);
   for (const Particle& p : particles_) {
     ParticleDraw d;
+    d.renderer = this;
     d.position = worldSpace ? p.position : Vec3(m * Vec4(p.position, 1.0f));
     d.size = p.size;
     d.color = p.color;
+    d.life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     d.layer = layer;
+    d.look = kind;
     out.particles.push_back(d);
   }
 }

@@ -17,6 +17,7 @@
 // The simulation runs once per frame after LateUpdate (RenderSystem); its random numbers are
 // the system's own, so effects never change the game's random sequence.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -48,6 +49,7 @@ class ParticleSystem : public Renderer {
   float gravityModifier = 0.0f;  // multiple of 9.81 m/s² downwards
   int maxParticles = 1000;       // live particles beyond this are not emitted
   bool worldSpace = false;       // particles stay where they were emitted when the object moves
+  std::string look = "Soft";     // how they are drawn: "Soft", "Fire", "Smoke", "Spark", "Flash"
 
   void Play();
   void Pause();

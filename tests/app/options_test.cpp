@@ -14,7 +14,8 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* err = n
 
 TEST(Options, ReadsEveryFlag) {
   const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
-                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--show-fps", "--tap", "10,20,1.5", "--fps", "30"});
+                        "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--show-fps", "--tap", "10,20,1.5", "--fps", "30",
+                        "--render-scale", "0.75", "--render-stats"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "FreeMode1");
   EXPECT_EQ(o->mode, 2);
@@ -29,6 +30,12 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_FALSE(o->headless);
   EXPECT_TRUE(o->overlay);
   EXPECT_TRUE(o->showFps);
+  EXPECT_FLOAT_EQ(o->renderScale.value_or(0.0f), 0.75f);
+  EXPECT_TRUE(o->renderStats);
+  const auto automatic = Parse({"--render-scale", "auto"});
+  ASSERT_TRUE(automatic);
+  EXPECT_FALSE(automatic->renderScale) << "auto: chosen from the frames";
+  EXPECT_FALSE(Parse({})->renderScale);
   const auto headless = Parse({"--headless", "--seconds", "2"});
   ASSERT_TRUE(headless);
   EXPECT_TRUE(headless->headless);
@@ -48,7 +55,8 @@ TEST(Options, HelpAsksForTheUsageWhichNamesEveryFlag) {
   EXPECT_FALSE(Parse({})->help);
   const std::string usage = Usage();
   for (const char* flag : {"--scene", "--load", "--mode", "--level", "--screenshot", "--after", "--tap", "--seconds", "--fps",
-                           "--overlay", "--show-fps", "--size", "--headless", "--prefs", "--services", "--help"})
+                           "--overlay", "--show-fps", "--size", "--headless", "--prefs", "--services", "--render-scale",
+                           "--render-stats", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -92,6 +100,10 @@ TEST(Options, RefusesBadCommandLinesNamingTheOption) {
       {{"--after", "1e400"}, "--after"},
       {{"--level", "15"}, "--level 15: a level mode has 15 levels"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
+      {{"--render-scale", "0.4"}, "--render-scale needs a number from 0.5 to 1.0"},
+      {{"--render-scale", "1.5"}, "--render-scale"},
+      {{"--render-scale", "fast"}, "--render-scale"},
+      {{"--render-scale"}, "--render-scale"},
   };
   for (const auto& [args, named] : cases) {
     std::string err;

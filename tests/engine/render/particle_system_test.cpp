@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
@@ -122,6 +123,33 @@ TEST(ParticleSystem, OperationsAreReachableByName) {
   EXPECT_EQ(p->particleCount(), 4);
   t->FindOp("Play")->call(*p, Json());
   EXPECT_TRUE(p->isPlaying());
+}
+
+}  // namespace
+}  // namespace dovra
+
+namespace dovra {
+namespace {
+
+TEST(ParticleSystem, DrawsItsParticlesWithItsLookAndHowFarThroughTheirLifeTheyAre) {
+  for (const auto& [name, look] : {std::pair{"Fire", ParticleLook::Fire}, std::pair{"Smoke", ParticleLook::Smoke},
+                                   std::pair{"Spark", ParticleLook::Spark}, std::pair{"Flash", ParticleLook::Flash},
+                                   std::pair{"Soft", ParticleLook::Soft}, std::pair{"Glitter", ParticleLook::Soft}}) {
+    Runtime rt;
+    auto* p = rt.CreateObject("Effect")->AddComponent<ParticleSystem>();
+    p->look = name;
+    p->Stop();  // it played on awake; only the one particle below
+    p->startLifetime = 2.0f;
+    p->Emit(1);
+    rt.Frame(0.25);
+    rt.Frame(0.25);
+    DrawList list;
+    rt.Get<RenderSystem>().Collect(list);
+    ASSERT_EQ(list.particles.size(), 1u) << name;
+    EXPECT_EQ(list.particles[0].look, look) << name;
+    EXPECT_EQ(list.particles[0].renderer, p) << name;
+    EXPECT_NEAR(list.particles[0].life, 0.25f, 0.01f) << name << ": half a second of two";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "app/render/render_scale.h"
+
+#include <algorithm>
+
+namespace dovra::app {
+
+namespace {
+constexpr int kSettle = 20;        // frames of a mean before it is trusted
+constexpr int kSettleUp = 90;      // and before stepping back up
+constexpr double kBusy = 0.55;     // drawing above this share of the budget: step down
+constexpr double kRoom = 0.4;      // the next step up predicted below this share: step up
+constexpr double kMissed = 1.15;   // frames this much over budget count as missed
+constexpr double kSmoothing = 0.1;
+}  // namespace
+
+RenderScale::RenderScale(std::optional<float> fixed) {
+  if (fixed) {
+    automatic_ = false;
+    scale_ = std::clamp(*fixed, kMin, kMax);
+  }
+}
+
+void RenderScale::Change(float to) {
+  const float next = std::clamp(to, kMin, kMax);
+  if (next == scale_) return;
+  // The drawing cost follows the pixel count; the mean carries on from the prediction.
+  meanDraw_ *= static_cast<double>(next * next) / static_cast<double>(scale_ * scale_);
+  scale_ = next;
+  frames_ = 0;
+}
+
+void RenderScale::Frame(double drawSeconds, double frameSeconds, double budgetSeconds, bool vsync) {
+  if (!automatic_ || budgetSeconds <= 0.0) return;
+  if (frames_ == 0 && meanFrame_ == 0.0) {
+    meanDraw_ = drawSeconds;
+    meanFrame_ = frameSeconds;
+  } else {
+    meanDraw_ += (drawSeconds - meanDraw_) * kSmoothing;
+    meanFrame_ += (frameSeconds - meanFrame_) * kSmoothing;
+  }
+  ++frames_;
+  if (frames_ < kSettle) return;
+  const bool missed = meanFrame_ > budgetSeconds * kMissed && meanDraw_ > budgetSeconds * 0.5;
+  const bool busy = !vsync && meanDraw_ > budgetSeconds * kBusy;
+  if ((missed || busy) && scale_ > kMin) {
+    Change(scale_ - kStep);
+    return;
+  }
+  if (frames_ < kSettleUp || scale_ >= kMax || missed) return;
+  const double grow = static_cast<double>((scale_ + kStep) * (scale_ + kStep)) / static_cast<double>(scale_ * scale_);
+  if (meanDraw_ * grow < budgetSeconds * kRoom) Change(scale_ + kStep);
+}
+
+}  // namespace dovra::app

@@ -1,0 +1,70 @@
+#include "app/render/render_scale.h"
+
+#include <gtest/gtest.h>
+
+namespace dovra::app {
+namespace {
+
+constexpr double kBudget = 1.0 / 30;
+
+// Runs `frames` frames whose drawing takes `share` of the budget at full scale (the cost
+// follows the pixel count, as a software rasteriser's does).
+void Play(RenderScale& s, int frames, double share, bool vsync = false, double frameShare = 1.0) {
+  for (int i = 0; i < frames; ++i) {
+    const double draw = kBudget * share * s.scale() * s.scale();
+    const double frame = std::max(kBudget * frameShare, draw);
+    s.Frame(draw, frame, kBudget, vsync);
+  }
+}
+
+TEST(RenderScale, AFastRendererKeepsFullScale) {
+  RenderScale s;
+  Play(s, 600, 0.1);
+  EXPECT_FLOAT_EQ(s.scale(), 1.0f);
+}
+
+TEST(RenderScale, ASlowRendererStepsDownUntilItsFramesFitAndStopsAtHalf) {
+  struct Case {
+    double share;  // drawing time at full scale, as a share of the budget
+    float low, high;  // where the scale settles
+  };
+  for (const Case& c : {Case{0.8, 0.75f, 0.875f}, Case{3.0, 0.5f, 0.5f}, Case{10.0, 0.5f, 0.5f}}) {
+    SCOPED_TRACE(c.share);
+    RenderScale s;
+    Play(s, 2000, c.share);
+    EXPECT_GE(s.scale(), c.low);
+    EXPECT_LE(s.scale(), c.high);
+    const float settled = s.scale();
+    Play(s, 2000, c.share);
+    EXPECT_FLOAT_EQ(s.scale(), settled) << "it does not flicker once settled";
+  }
+}
+
+TEST(RenderScale, StepsBackUpWhenTheRendererHasRoomAgain) {
+  RenderScale s;
+  Play(s, 1000, 2.0);
+  ASSERT_FLOAT_EQ(s.scale(), 0.5f);
+  Play(s, 3000, 0.1);
+  EXPECT_FLOAT_EQ(s.scale(), 1.0f);
+}
+
+TEST(RenderScale, WithVerticalSyncOnlyMissedFramesCount) {
+  RenderScale held;  // the swap waits for the display: a long draw that keeps the rate is fine
+  Play(held, 600, 0.9, true);
+  EXPECT_FLOAT_EQ(held.scale(), 1.0f);
+  RenderScale missed;  // frames take twice their time
+  Play(missed, 600, 2.0, true, 2.0);
+  EXPECT_LT(missed.scale(), 1.0f);
+}
+
+TEST(RenderScale, AChosenScaleStaysAndIsKeptInRange) {
+  for (const auto& [asked, kept] : {std::pair{0.7f, 0.7f}, std::pair{0.2f, 0.5f}, std::pair{3.0f, 1.0f}}) {
+    RenderScale s(asked);
+    EXPECT_FALSE(s.automatic());
+    Play(s, 600, 5.0);
+    EXPECT_FLOAT_EQ(s.scale(), kept);
+  }
+}
+
+}  // namespace
+}  // namespace dovra::app
