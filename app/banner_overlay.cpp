@@ -56,6 +56,17 @@ const BannerBox* BannerLayout::At(Vec2 p) const {
   return nullptr;
 }
 
+// What a box must not cover: the controls, and what the interface shows the player (texts,
+// pictures, bars; see-through images are containers and hit areas, and say nothing).
+std::vector<Rect> KeepClear(const UiSystem& ui) {
+  std::vector<Rect> out = ui.ControlRects();
+  for (const UiDrawItem& it : ui.DrawList()) {
+    const bool shows = it.kind == UiDrawItem::Text ? !it.text.empty() : it.kind == UiDrawItem::Slider || it.color.w >= 0.05f;
+    if (shows) out.push_back(it.rect);
+  }
+  return out;
+}
+
 void BannerOverlay::Update(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
@@ -65,7 +76,7 @@ void BannerOverlay::Update(int width, int height) {
   const auto views = ads::LocalAdViews(hub.localMediationAds(), hub.localDirectAds());
   layout_ = BannerLayout::For(width_, height_, views, [&](float top, float bottom) {
     screen.SetInterfaceInsets(top, bottom);
-    return ui.ControlRects();
+    return KeepClear(ui);
   });
   screen.SetInterfaceInsets(layout_.insetTop, layout_.insetBottom);
 }
@@ -73,6 +84,10 @@ void BannerOverlay::Update(int width, int height) {
 void BannerOverlay::Draw(ImDrawList& dl, const UiFonts& fonts) const {
   const float h = static_cast<float>(height_);
   const float dp = std::min(width_ / 1280.0f, h / 720.0f);
+  // A strip the interface keeps free is the ad's: dark where no box fills it.
+  const ImU32 strip = Colour(0.06f, 0.06f, 0.09f);
+  if (layout_.insetTop > 0) dl.AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(width_), layout_.insetTop), strip);
+  if (layout_.insetBottom > 0) dl.AddRectFilled(ImVec2(0, h - layout_.insetBottom), ImVec2(static_cast<float>(width_), h), strip);
   for (const BannerBox& b : layout_.boxes) {
     const ImVec2 p0(b.rect.min.x, h - b.rect.max.y), p1(b.rect.max.x, h - b.rect.min.y);
     dl.AddRectFilled(p0, p1, Colour(0.10f, 0.09f, 0.16f));

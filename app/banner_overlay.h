@@ -2,10 +2,11 @@
 // The desktop game's stand-in for a phone's banner ads: every banner and medium rectangle of
 // the ad SDKs' stand-ins that is loaded and on screen is drawn as a labelled box ("TEST
 // BANNER", "TEST MREC", "TEST BIG BANNER") at its anchor, over the game's interface and under
-// a full-screen test ad. A box never covers a control the player presses: where a box at the
-// top or bottom edge would, the interface lays out without that edge's strip (the engine's
-// interface insets), so the controls move clear of it; a centred box shrinks until it is clear,
-// or is left out. A click on a box is the ad's click.
+// a full-screen test ad. A box never covers a control the player presses, nor anything else
+// the interface shows (texts, pictures, bars; full-screen backgrounds aside): where a box at
+// the top or bottom edge would, the interface lays out without that edge's strip (the
+// engine's interface insets), so all of it moves clear; a centred box shrinks until it is
+// clear, or is left out. A click on a box is the ad's click.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 
 namespace dovra {
 class Runtime;
+class UiSystem;
 }
 
 namespace dovra::app {
@@ -35,16 +37,20 @@ struct BannerLayout {
   float insetTop = 0.0f, insetBottom = 0.0f;  // the interface's free strips, pixels
 
   // Where the visible views go on a screen `width` x `height` pixels, one dp being
-  // min(width / 1280, height / 720) pixels. `controlsAt(top, bottom)` gives the rectangles of
-  // the controls (screen pixels, origin bottom-left) with the interface laid out between
-  // strips of those heights; a control covering half the screen or more (a full-screen tap
-  // area) cannot be kept clear and is not counted.
+  // min(width / 1280, height / 720) pixels. `controlsAt(top, bottom)` gives the rectangles
+  // the boxes must not cover (screen pixels, origin bottom-left) with the interface laid out
+  // between strips of those heights; one covering half the screen or more (a panel's
+  // background, a full-screen tap area) cannot be kept clear and is not counted.
   template <class ControlsAt>
   static BannerLayout For(int width, int height, const std::vector<ads::AdViewOnScreen>& views, ControlsAt&& controlsAt);
 
   // The box at a screen point (origin bottom-left), or null.
   const BannerBox* At(Vec2 p) const;
 };
+
+// What the boxes must not cover in the interface as it is laid out now: the controls and the
+// visible texts, pictures and bars (screen pixels, origin bottom-left).
+std::vector<Rect> KeepClear(const UiSystem& ui);
 
 // The box of one visible view at its anchor, before any control is taken into account.
 BannerBox PlaceBanner(const ads::AdViewOnScreen& view, int width, int height);

@@ -1,7 +1,8 @@
 // The desktop game's banner boxes, in the real window under SDL's offscreen driver: the direct
-// network's full-width banner at the top or the bottom of a level in play is drawn as a
-// labelled box at its anchor, and the level's controls move clear of it instead of lying under
-// it. The layout's rules are checked without a window too.
+// network's full-width banner at the top or the bottom of a level in play, and the mediation
+// MREC of the level-failed panel, are drawn as labelled boxes at their anchors, and the level's
+// controls move clear of them instead of lying under them. The layout's rules are checked
+// without a window too.
 #include "app/banner_overlay.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +86,11 @@ TEST(BannerLayout, AnEdgeBoxFreesItsStripOnlyWhenItWouldCoverAControlAndACentred
       << "sizes follow the window";
 }
 
-constexpr const char* kControls[] = {"Canvas/IntractableUI/WeaponPanel/FireButton",     "Canvas/IntractableUI/WeaponPanel/LaunchButton",
-                                     "Canvas/IntractableUI/WeaponPanel/WeaponButton0",  "Canvas/IntractableUI/WeaponPanel/WeaponButton2",
-                                     "Canvas/IntractableUI/WeaponPanel/WeaponButton4",  "Canvas/HUD/PauseButton"};
+// The level's controls, and its health bar, which a box must not hide either.
+constexpr const char* kControls[] = {"Canvas/HUD/HealthBarBack","Canvas/IntractableUI/WeaponPanel/FireButton",    "Canvas/IntractableUI/WeaponPanel/LaunchButton",
+                                     "Canvas/IntractableUI/WeaponPanel/WeaponButton0", "Canvas/IntractableUI/WeaponPanel/WeaponButton2",
+                                     "Canvas/IntractableUI/WeaponPanel/WeaponButton4", "Canvas/HUD/PauseButton",
+                                     "Canvas/FailedPanel/RetryButton",                 "Canvas/FailedPanel/HomeButton"};
 
 class BannerScreenshot : public ::testing::Test {
  protected:
@@ -98,7 +101,6 @@ class BannerScreenshot : public ::testing::Test {
     dir = fs::temp_directory_path() / ("dovra_banner_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
-    std::ofstream(dir / "services.json") << R"({"cloud": {"values": {"Is_Show_Direct_First": true}}})";
     options.scene = "GamePlayScene";
     options.mode = 0;
     options.level = 0;
@@ -110,8 +112,10 @@ class BannerScreenshot : public ::testing::Test {
     if (!dir.empty()) fs::remove_all(dir);
   }
 
-  // A level in play, the direct network first: its adaptive banner is loaded and on screen.
-  void OpenLevel(direct::AdPosition position) {
+  // A level in play; with the direct network first its adaptive banner is loaded and on
+  // screen, at `position`.
+  void OpenLevel(bool directFirst, direct::AdPosition position) {
+    std::ofstream(dir / "services.json") << (directFirst ? R"({"cloud": {"values": {"Is_Show_Direct_First": true}}})" : "{}");
     session = std::make_unique<GameSession>(options);
     ASSERT_TRUE(session->ok()) << session->error();
     Runtime& rt = session->rt();
@@ -120,7 +124,7 @@ class BannerScreenshot : public ::testing::Test {
     rt.prefs().SetInt("DroneShow", 1);
     ASSERT_TRUE(session->OpenFirstScene()) << session->error();
     AdManagerMediation* ads = AdManagerMediation::Instance(rt);
-    if (position != ads->AdeptiveBannerPosition) {  // another anchor: a new view there
+    if (directFirst && position != ads->AdeptiveBannerPosition) {  // another anchor: a new view there
       ads->AdeptivebannerView->Destroy();
       ads->AdeptivebannerView.reset();
       ads->AdeptiveBannerPosition = position;
@@ -204,12 +208,35 @@ class BannerScreenshot : public ::testing::Test {
 
 TEST_F(BannerScreenshot, TheBannerIsALabelledBoxAtItsAnchorAndTheControlsMoveClearOfIt) {
   struct Case {
+    const char* name;
+    bool directFirst;
     direct::AdPosition position;
-    bool top;
-  } cases[] = {{direct::AdPosition::Top, true}, {direct::AdPosition::Bottom, false}};
+    bool banner;  // ShowBanner, as the menu does before the level
+    bool failed;
+    Rect box;         // where it is drawn
+    bool freesStrip;  // it would cover a control: its edge's strip is kept free
+  } cases[] = {
+      {"the direct banner at the top", true, direct::AdPosition::Top, false, false, Box(0, 630, 1280, 720), true},
+      {"the direct banner at the bottom", true, direct::AdPosition::Bottom, false, false, Box(0, 0, 1280, 90), true},
+      {"the mediation banner over the health bar", false, direct::AdPosition::Top, true, false, Box(480, 670, 800, 720), true},
+      {"the MREC of the level-failed panel", false, direct::AdPosition::Top, false, true, Box(0, 0, 300, 250), false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.top ? "top" : "bottom");
-    OpenLevel(c.position);
+    SCOPED_TRACE(c.name);
+    OpenLevel(c.directFirst, c.position);
+    Runtime& rt = session->rt();
+    if (c.banner) {
+      AdManagerMediation::Instance(rt)->ShowBanner();
+      for (int i = 0; i < 30; ++i) rt.Frame(1.0 / 60);
+    }
+    if (c.failed) {
+      GameManager::Instance(rt)->LevelCompleted(false);
+      for (int i = 0; i < 6 * 60; ++i) {
+        rt.Get<ServiceHub>().adScreen().Act(ads::ScreenAction::Close);  // the level's interstitial, if one came
+        rt.Frame(1.0 / 60);
+      }
+      ASSERT_TRUE(rt.Find("Canvas/FailedPanel")->activeInHierarchy());
+    }
     Options o = options;
     o.screenshot = (dir / "shot.png").string();
     o.after = 0.5;
@@ -217,9 +244,9 @@ TEST_F(BannerScreenshot, TheBannerIsALabelledBoxAtItsAnchorAndTheControlsMoveCle
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->boxes.size(), 1u);
     const Rect box = shown->boxes[0];
-    EXPECT_EQ(box.width(), 1280.0f) << "full width";
-    EXPECT_EQ(c.top ? box.max.y : box.min.y, c.top ? 720.0f : 0.0f) << "at its edge";
-    EXPECT_EQ(c.top ? shown->top : shown->bottom, box.height()) << "the interface keeps the banner's strip free";
+    EXPECT_EQ(box, c.box);
+    EXPECT_EQ(shown->top, c.freesStrip && box.max.y == 720 ? box.height() : 0.0f);
+    EXPECT_EQ(shown->bottom, c.freesStrip && box.min.y == 0 ? box.height() : 0.0f);
     for (const auto& [name, r] : shown->controls) EXPECT_FALSE(Overlaps(box, r)) << name;
 
     int w = 0, h = 0, n = 0;
@@ -229,13 +256,17 @@ TEST_F(BannerScreenshot, TheBannerIsALabelledBoxAtItsAnchorAndTheControlsMoveCle
       const unsigned char* q = &px[(static_cast<size_t>(h - 1 - static_cast<int>(p.y)) * w + static_cast<size_t>(p.x)) * 4];
       return Vec3(q[0], q[1], q[2]) / 255.0f;
     };
-    const Vec3 fill = at(Vec2(box.min.x + 60, box.center().y)), edge = at(Vec2(box.min.x + 1, box.center().y));
+    const Vec3 fill = at(Vec2(box.min.x + 20, box.min.y + 12)), edge = at(Vec2(box.min.x + 1, box.center().y));
     EXPECT_NEAR(fill.z, 0.16f, 0.03f) << "the box's dark fill";
     EXPECT_GT(edge.x, 0.8f) << "its yellow frame";
     EXPECT_LT(edge.z, 0.3f) << "its yellow frame";
-    int label = 0;  // the yellow "TEST BANNER" letters in its middle
-    for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y) - 4; ++y)
-      for (int x = 500; x < 780; ++x) {
+    if (c.freesStrip && box.width() < w) {  // the rest of the free strip is dark, not the game
+      const Vec3 strip = at(Vec2(box.max.x + 40, box.center().y));
+      EXPECT_LT(strip.x + strip.y + strip.z, 0.3f) << "the free strip";
+    }
+    int label = 0;  // the yellow "TEST BANNER" / "TEST MREC" letters in its middle
+    for (int y = static_cast<int>(box.min.y) + 4; y < static_cast<int>(box.max.y) - 4; ++y)
+      for (int x = static_cast<int>(box.min.x + box.width() * 0.1f); x < static_cast<int>(box.max.x - box.width() * 0.1f); ++x) {
         const Vec3 p = at(Vec2(x, y));
         label += p.x > 0.8f && p.y > 0.6f && p.z < 0.4f ? 1 : 0;
       }
