@@ -1,5 +1,5 @@
-// The ad manager's lifetime, its staged start-up by device tier, the loads of the banners and
-// its own remote values.
+// The ad manager's lifetime, its staged start-up by device tier and its own remote values
+// (banners: ad_manager_banner.cpp; app-open ads: ad_manager_app_open.cpp).
 #include "game/ads/ad_manager_mediation.h"
 
 #include <charconv>
