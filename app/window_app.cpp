@@ -13,6 +13,7 @@
 
 #include "app/ad_screen.h"
 #include "app/audio_mixer.h"
+#include "app/banner_overlay.h"
 #include "app/dev_overlay.h"
 #include "app/frame_pacer.h"
 #include "app/gl.h"
@@ -69,6 +70,7 @@ struct WindowApp::Impl {
   std::unique_ptr<DevOverlay> overlay;
   InputBridge input;
   AdScreen adScreen;
+  BannerOverlay banners;
   Gamepad gamepad;
   DrawList drawList;
   double blendedPixels = 0;        // by the interface in the last frame (ui_overdraw.h)
@@ -85,7 +87,8 @@ struct WindowApp::Impl {
   // focus under the offscreen driver): the overlay is given the tap's position instead.
   std::optional<ImVec2> scriptedMouse;
 
-  Impl(GameSession& s, const Options& o) : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()), gamepad(s.rt()), renderScale(o.renderScale) {}
+  Impl(GameSession& s, const Options& o)
+      : session(s), options(o), rt(s.rt()), input(s.rt()), adScreen(s.rt()), banners(s.rt()), gamepad(s.rt()), renderScale(o.renderScale) {}
 
   ~Impl() {
     overlay.reset();
@@ -220,8 +223,10 @@ struct WindowApp::Impl {
     ImGui_ImplSDL2_NewFrame();
     if (scriptedMouse) ImGui::GetIO().MousePos = *scriptedMouse;
     ImGui::NewFrame();
+    banners.Update(w, h);  // before the interface is laid out for painting
     painter->Paint(*ImGui::GetBackgroundDrawList(), rt.Get<UiSystem>().DrawList(), rt.Get<Gui>().commands(),
                    static_cast<float>(w), static_cast<float>(h));
+    banners.Draw(*ImGui::GetBackgroundDrawList(), fonts);
     adScreen.Draw(*ImGui::GetBackgroundDrawList(), fonts, w, h);
     overlay->Draw();
     ImGui::Render();
@@ -322,7 +327,10 @@ struct WindowApp::Impl {
         if (!adScreen.Showing() && gamepad.Handle(e)) continue;
         // A full-screen ad takes the mouse and the keys, as an ad activity on a phone does.
         const bool adUp = !overlayMouse && adScreen.Handle(e, w, h);
-        if (!input.Handle(e, h, !overlayMouse && !adUp && !adScreen.Showing(), !overlayKeys && !adScreen.Showing())) running = false;
+        // A press on a banner box is the ad's, not the game's.
+        const bool onBanner = !overlayMouse && !adUp && !adScreen.Showing() && banners.Handle(e, w, h);
+        if (!input.Handle(e, h, !overlayMouse && !adUp && !onBanner && !adScreen.Showing(), !overlayKeys && !adScreen.Showing()))
+          running = false;
       }
       rt.Frame(dt);
       played += dt;

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/ads/local_ad_views.h"
 #include "sdk/service_hub.h"
 #include "sim/scenario_runner.h"
 #include "sim/scenario_values.h"
@@ -444,6 +445,17 @@ Json ScenarioSteps::ReadValue(const std::string& key) const {
     if (!g) return Json();
     const Vec3 v = starts("position.") ? g->transform().position() : g->transform().eulerAngles();
     return Json::array({v.x, v.y, v.z});
+  }
+  if (starts("ad_view.")) {
+    // A banner or medium rectangle of a stand-in: "none", "loading", "hidden" or "shown".
+    const std::string rest = key.substr(8);
+    const size_t dot = rest.find('.');
+    const std::string sdk = rest.substr(0, dot), format = dot == std::string::npos ? "" : rest.substr(dot + 1);
+    const bool known = (sdk == "mediation" && (format == "banner" || format == "mrec")) ||
+                       (sdk == "direct" && (format == "banner" || format == "big_banner"));
+    if (!known) throw BadScenario("unknown ad view \"" + rest + "\" (mediation.banner, mediation.mrec, direct.banner, direct.big_banner)");
+    ServiceHub& hub = rt_.Get<ServiceHub>();
+    return ads::AdViewState(ads::LocalAdViews(hub.localMediationAds(), hub.localDirectAds()), sdk, format);
   }
   if (key == "time_scale") return rt_.time().timeScale;
   if (key == "target_frame_rate") return rt_.Get<Device>().targetFrameRate();

@@ -27,10 +27,19 @@ class Screen {
   // A non-positive or non-finite density keeps the current one.
   void SetDpi(float dpi);
 
+  // Strips at the top and bottom edges (pixels) that the interface leaves free: it lays out
+  // in the screen less these, as in a phone's safe area. The desktop game keeps the edge of a
+  // banner ad free when the ad would cover a control. Each is clamped to 0 .. the height, and
+  // together they leave at least one pixel.
+  void SetInterfaceInsets(float top, float bottom);
+  float interfaceInsetTop() const { return insetTop_; }
+  float interfaceInsetBottom() const { return insetBottom_; }
+
  private:
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
   float dpi_ = kDefaultDpi;
+  float insetTop_ = 0.0f, insetBottom_ = 0.0f;
 };
 
 }  // namespace dovra

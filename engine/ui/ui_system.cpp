@@ -73,12 +73,13 @@ UiSystem::UiSystem(Runtime& rt) : rt_(rt), screen_(rt.Get<Screen>()), input_(rt.
 UiSystem::~UiSystem() { rt_.RemoveFrameHook(hook_); }
 
 Rect UiSystem::FullScreen() const {
-  return Rect{Vec2(0.0f), Vec2(static_cast<float>(screen_.width()), static_cast<float>(screen_.height()))};
+  return Rect{Vec2(0.0f, screen_.interfaceInsetBottom()),
+              Vec2(static_cast<float>(screen_.width()), static_cast<float>(screen_.height()) - screen_.interfaceInsetTop())};
 }
 
 float UiSystem::DefaultScale() const {
-  return Canvas::ScaleFactor({1280.0f, 720.0f}, 0.5f, static_cast<float>(screen_.width()),
-                             static_cast<float>(screen_.height()));
+  const Rect r = FullScreen();
+  return Canvas::ScaleFactor({1280.0f, 720.0f}, 0.5f, r.width(), r.height());
 }
 
 template <class Fn>
@@ -202,12 +203,21 @@ Vec2 UiSystem::ScaleAt(const GameObject& obj) const {
   Vec2 scale(DefaultScale());
   if (i == chain.size()) return scale;
   if (const Canvas* canvas = chain[i]->GetComponent<Canvas>()) {
-    scale = Vec2(canvas->ScaleFactor(static_cast<float>(screen_.width()), static_cast<float>(screen_.height())));
+    const Rect r = FullScreen();
+    scale = Vec2(canvas->ScaleFactor(r.width(), r.height()));
     ++i;
   }
   for (; i < chain.size(); ++i)
     if (chain[i]->GetComponent<RectTransform>()) scale *= OwnScale(*chain[i]);
   return scale;
+}
+
+std::vector<Rect> UiSystem::ControlRects() const {
+  std::vector<Rect> out;
+  Walk([&](const Node& n) {
+    if (n.hasRect && HasHandler(*n.obj)) out.push_back(n.rect);
+  });
+  return out;
 }
 
 GameObject* UiSystem::RaycastAt(Vec2 position) const {

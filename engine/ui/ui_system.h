@@ -63,6 +63,10 @@ class UiSystem {
   // its ancestors; x and y).
   Vec2 ScaleAt(const GameObject& obj) const;
 
+  // The rectangles of the active objects that take presses (an enabled pointer handler:
+  // buttons, sliders, event triggers), in paint order.
+  std::vector<Rect> ControlRects() const;
+
   // The topmost active raycast target under a screen point, or null.
   GameObject* RaycastAt(Vec2 position) const;
   // The object a press at that point would go to (see pointer_handler.h), or null.

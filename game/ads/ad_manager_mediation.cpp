@@ -1,5 +1,5 @@
-// The ad manager's lifetime, its staged start-up by device tier, the loads of the banners and
-// its own remote values.
+// The ad manager's lifetime, its staged start-up by device tier and its own remote values
+// (banners: ad_manager_banner.cpp; app-open ads: ad_manager_app_open.cpp).
 #include "game/ads/ad_manager_mediation.h"
 
 #include <charconv>
@@ -177,74 +177,6 @@ Co AdManagerMediation::InitializeAds() {
   InitializeInterstitialAds();
   co_await WaitForSeconds(2.0);
   InitializeRewardedAds();
-}
-
-// --- loads of banners (they are shown by the banner logic) ---
-
-void AdManagerMediation::BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType) {
-  view->OnAdPaid.Subscribe([self = Ref<AdManagerMediation>(this), unit = view->AdUnitId(), adType](const direct::AdValue& v) {
-    if (AdManagerMediation* m = self.get()) {
-      m->rt().log().Info("Banner view paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".");
-      m->OnMyAdRevenuePaidInsightEventDirect(unit, v, adType);
-    }
-  });
-}
-
-void AdManagerMediation::RequestAdeptiveBanner() {
-  if (!adsEnabled || !isDirectInitialized || DirectAdeptiveBanner_ID.empty()) return;
-  if (AdeptivebannerView) AdeptivebannerView->Destroy();
-  AdeptivebannerView = Direct().CreateBannerView(direct::AdFormat::Banner, DirectAdeptiveBanner_ID, AdeptiveBannerPosition);
-  BindDirectBanner(AdeptivebannerView, kAdTypeBanner);
-  AdeptivebannerView->LoadAd();
-}
-
-void AdManagerMediation::RequestBigBanner() {
-  if (!adsEnabled || !isDirectInitialized || DirectBigBanner_ID.empty()) return;
-  if (bigbannerview) bigbannerview->Destroy();
-  bigbannerview = Direct().CreateBannerView(direct::AdFormat::BigBanner, DirectBigBanner_ID, BigBannerPosition);
-  BindDirectBanner(bigbannerview, kAdTypeMrec);
-  bigbannerview->LoadAd();
-}
-
-void AdManagerMediation::CreateAndLoadBanner() {
-  if (!Mediation_Ad_Enable || !isMediationSdkInitialized) return;
-  mediation::MediationSdk& m = Mediation();
-  const int token = m.Events(mediation::AdFormat::Banner)
-                        .OnAdRevenuePaid.Subscribe([self = Ref<AdManagerMediation>(this)](const std::string& unit, const mediation::AdInfo& info) {
-                          AdManagerMediation* s = self.get();
-                          if (!s) return;
-                          s->rt().log().Info("Banner ad Paid: " + unit);
-                          s->OnMyAdRevenuePaidInsightEvent(unit, info, kAdTypeBanner);
-                          s->OnMyAdRevenuePaidEvent(unit, info);
-                        });
-  unsubscribe_.push_back([&m, token] { m.Events(mediation::AdFormat::Banner).OnAdRevenuePaid.Unsubscribe(token); });
-  m.CreateAdView(mediation::AdFormat::Banner, bannerAdUnitId, mediation::AdViewPosition::TopCenter);
-}
-
-void AdManagerMediation::CreateAndLoadBigBanner() {
-  if (!Mediation_Ad_Enable || !isMediationSdkInitialized) return;
-  mediation::MediationSdk& m = Mediation();
-  const int token = m.Events(mediation::AdFormat::Mrec)
-                        .OnAdRevenuePaid.Subscribe([self = Ref<AdManagerMediation>(this)](const std::string& unit, const mediation::AdInfo& info) {
-                          AdManagerMediation* s = self.get();
-                          if (!s || unit != s->BigBannerAdUnitId) return;
-                          s->OnMyAdRevenuePaidInsightEvent(unit, info, kAdTypeMrec);
-                          s->OnMyAdRevenuePaidEvent(unit, info);
-                        });
-  unsubscribe_.push_back([&m, token] { m.Events(mediation::AdFormat::Mrec).OnAdRevenuePaid.Unsubscribe(token); });
-  m.CreateAdView(mediation::AdFormat::Mrec, BigBannerAdUnitId, mediation::AdViewPosition::Centered);
-}
-
-// --- operations of the formats that come with the banner and app-open work ---
-
-void AdManagerMediation::ShowBanner() {
-  ++bannerShowRequests;
-  rt().log().Info("[AdManager] ShowBanner");
-}
-
-void AdManagerMediation::HideBanner() {
-  ++bannerHideRequests;
-  rt().log().Info("[AdManager] HideBanner");
 }
 
 // --- the manager's own remote values ---

@@ -138,8 +138,12 @@ class AdManagerMediation : public Component {
   // once when the request ends without a reward.
   void ShowRewardedAds(std::function<void()> adCallback, std::function<void()> LoadFail = {});
   void ShowAdIfReady();
+  // The banner of the chosen SDK, once until the next HideBanner (ad_manager_banner.cpp).
   void ShowBanner();
   void HideBanner();
+  // The direct big banner or the mediation MREC (`topPosition` has no effect).
+  void ShowBigBanner(bool topPosition);
+  void HideBigBanner();
   bool canShowAdOnPause() const { return adOnPause; }
   int GetMediationPriority() const { return mediationPriority_RC; }
   void SetMediationPriority(int value) { mediationPriority_RC = value; }
@@ -187,7 +191,16 @@ class AdManagerMediation : public Component {
   void RequestBigBanner();
   void InitializedEventAppopen();
   void CreateAndLoadBanner();
-  void CreateAndLoadBigBanner();
+  void CreateAndLoadBigBanner(bool topPosition = false);  // `topPosition` has no effect
+
+  // --- Banners and the medium rectangle ---
+  void ShowMrec();
+  void HideMrec();
+  // The direct views, when created. The two "destroy" operations only hide their view.
+  void ShowAdeptiveBanner();
+  void ShowDirectBigBanner();
+  void DestoryAdeptiveBanner();
+  void DestroyDirectBigBanner();
 
   // --- App-open and resume ads ---
   // The app came back to the foreground or went to the background; main thread only.
@@ -280,13 +293,16 @@ class AdManagerMediation : public Component {
   void OnMediationAppOpenRevenue(const std::string& unit, const mediation::AdInfo& info);
 
   void OnMediationInitialized();
-  // Reports the view's paid impressions with the ad-type code.
-  void BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, int adType);
+  // Banner notifications (ad_manager_banner.cpp).
+  void BindMediationBanner();
+  void BindMediationMrec();
+  void BindDirectBanner(const std::shared_ptr<direct::BannerView>& view, bool bigBanner);
 
   bool registered_ = false;
   bool rewardedPending_ = false;   // a rewarded request is in progress
   bool rewardedOnScreen_ = false;  // its ad was handed to an SDK and has not ended
   bool rewardGiven_ = false;       // the current request's reward has run
+  bool mediationBannerBound_ = false, mediationMrecBound_ = false;  // their notifications, once
   std::vector<std::function<void()>> unsubscribe_;  // SDK notifications this manager holds
   std::shared_ptr<AppStateMailbox> appStates_;      // app-state changes waiting for the main thread
   bool mediationAppOpenCallbacksBound_ = false, resumeCallbacksBound_ = false;

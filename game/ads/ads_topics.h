@@ -4,4 +4,5 @@ namespace dovra {
 class TypeRegistry;
 void RegisterAdManagerTypes(TypeRegistry& reg);  // AdManagerMediation, MediationRewardEvent
 void RegisterForceAdTypes(TypeRegistry& reg);    // ForceAdManager
+void RegisterBannerTypes(TypeRegistry& reg);     // DirectBigBannner
 }  // namespace dovra

@@ -7,6 +7,7 @@ namespace dovra {
 void RegisterAdsTypes(TypeRegistry& reg) {
   RegisterAdManagerTypes(reg);
   RegisterForceAdTypes(reg);
+  RegisterBannerTypes(reg);
 }
 
 }  // namespace dovra

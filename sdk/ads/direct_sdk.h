@@ -63,10 +63,27 @@ using LoadCallback = std::function<void(std::shared_ptr<FullScreenAd> ad, const 
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
+// A banner view's size in density-independent pixels (dp).
+struct AdSize {
+  static constexpr int FullWidth = -1;  // as wide as the screen
+  int Width = 320;
+  int Height = 50;
+  bool Adaptive = false;  // anchored adaptive: the network picks the height for the width
+  static AdSize Banner() { return {320, 50, false}; }
+  static AdSize MediumRectangle() { return {300, 250, false}; }
+  // The anchored adaptive size for the current orientation at `width` dp (or FullWidth).
+  static AdSize CurrentOrientationAnchoredAdaptive(int width) { return {width, 0, true}; }
+};
+
+// A banner or medium-rectangle view. It shows itself when it is created and again whenever a
+// load completes; Hide keeps it off the screen until Show (or the next completed load).
+// Every impression of a loaded view on screen pays (OnAdPaid) and is recorded.
 class BannerView {
  public:
   virtual ~BannerView() = default;
   virtual const std::string& AdUnitId() const = 0;
+  // The last load's response, as text for the log.
+  virtual std::string ResponseInfo() const = 0;
   virtual void LoadAd() = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
@@ -75,6 +92,10 @@ class BannerView {
   ads::AdSignal<> OnBannerAdLoaded;
   ads::AdSignal<const AdError&> OnBannerAdLoadFailed;
   ads::AdSignal<const AdValue&> OnAdPaid;
+  ads::AdSignal<> OnAdImpressionRecorded;
+  ads::AdSignal<> OnAdClicked;
+  ads::AdSignal<> OnAdFullScreenContentOpened;
+  ads::AdSignal<> OnAdFullScreenContentClosed;
 };
 
 enum class AppState { Foreground, Background };
@@ -96,8 +117,8 @@ class DirectSdk {
   virtual void Initialize(std::function<void()> onComplete) = 0;
   // Loads a full-screen ad (Interstitial, ResumeInterstitial, Rewarded, AppOpen) of the unit.
   virtual void Load(AdFormat format, const std::string& adUnitId, LoadCallback done) = 0;
-  // A banner view (Banner, BigBanner) at a position; LoadAd loads it.
-  virtual std::shared_ptr<BannerView> CreateBannerView(AdFormat format, const std::string& adUnitId,
+  // A banner view (Banner, BigBanner) of a size at a position; LoadAd loads it.
+  virtual std::shared_ptr<BannerView> CreateBannerView(AdFormat format, const std::string& adUnitId, AdSize size,
                                                        AdPosition position) = 0;
   virtual SampleIds TestIds() const = 0;
 };

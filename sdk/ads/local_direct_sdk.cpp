@@ -123,59 +123,84 @@ class LocalFullScreenAd final : public FullScreenAd, public std::enable_shared_f
 
 class LocalBannerView final : public BannerView, public std::enable_shared_from_this<LocalBannerView> {
  public:
-  LocalBannerView(std::shared_ptr<LocalDirectSdk::Shared> shared, AdFormat format, std::string unit,
-                  ads::LocalFormatConfig settings, std::function<bool()> nextFills)
-      : shared_(std::move(shared)), format_(format), unit_(std::move(unit)), settings_(std::move(settings)),
-        nextFills_(std::move(nextFills)) {}
+  LocalBannerView(std::shared_ptr<LocalDirectSdk::Shared> shared, AdFormat format, std::string unit, AdSize size,
+                  AdPosition position, ads::LocalFormatConfig settings, std::function<bool()> nextFills)
+      : shared_(std::move(shared)), settings_(std::move(settings)), nextFills_(std::move(nextFills)) {
+    state_.format = format;
+    state_.unit = std::move(unit);
+    state_.size = size;
+    state_.position = position;
+  }
 
-  const std::string& AdUnitId() const override { return unit_; }
+  const LocalDirectSdk::BannerState& State() const { return state_; }
+  const std::string& AdUnitId() const override { return state_.unit; }
+  std::string ResponseInfo() const override {
+    return state_.loaded ? "{ \"ResponseId\": \"stand-in\", \"MediationAdapterClassName\": \"" + settings_.network + "\" }"
+                         : "null";
+  }
+
   void LoadAd() override {
     auto s = shared_;
     if (!s->alive || destroyed_) return;
-    s->Trace("load", format_, unit_);
+    s->Trace("load", state_.format, state_.unit);
     const bool fills = nextFills_();
     s->Later(s, [this, s, self = shared_from_this(), fills] {
       if (destroyed_) return;
-      loaded_ = fills;
-      s->Trace(fills ? "loaded" : "load_failed", format_, unit_);
       if (fills) {
+        const bool wasShown = state_.shown && state_.loaded;
+        state_.loaded = true;
+        state_.shown = true;  // a completed load puts the view on screen
+        s->Trace("loaded", state_.format, state_.unit);
         OnBannerAdLoaded.Raise();
-        if (shown_) Pay();
+        if (state_.shown && !wasShown && !destroyed_) Pay();
       } else {
+        s->Trace("load_failed", state_.format, state_.unit);
         OnBannerAdLoadFailed.Raise(AdError{kNoFillCode, settings_.error});
       }
     }, settings_.loadDelay);
   }
   void Show() override {
-    shared_->Trace("show", format_, unit_);
-    if (shown_ || destroyed_) return;
-    shown_ = true;
-    if (loaded_) shared_->Later(shared_, [this, self = shared_from_this()] { Pay(); });
+    shared_->Trace("show", state_.format, state_.unit);
+    if (state_.shown || destroyed_) return;
+    state_.shown = true;
+    if (state_.loaded)
+      shared_->Later(shared_, [this, self = shared_from_this()] {
+        if (state_.shown && !destroyed_) Pay();
+      });
   }
   void Hide() override {
-    shared_->Trace("hide", format_, unit_);
-    shown_ = false;
+    shared_->Trace("hide", state_.format, state_.unit);
+    state_.shown = false;
   }
   void Destroy() override {
     if (destroyed_) return;
     destroyed_ = true;
-    shown_ = false;
-    shared_->Trace("destroy", format_, unit_);
+    state_.shown = false;
+    shared_->Trace("destroy", state_.format, state_.unit);
+  }
+  bool destroyed() const { return destroyed_; }
+
+  bool Click() {
+    if (destroyed_ || !state_.loaded || !state_.shown) return false;
+    shared_->Trace("clicked", state_.format, state_.unit);
+    OnAdClicked.Raise();
+    return true;
   }
 
  private:
   void Pay() {
     if (shared_->trace)
-      shared_->trace({"direct", "revenue", FormatKey(format_), unit_, static_cast<double>(settings_.revenueMicros), settings_.currency});
+      shared_->trace({"direct", "revenue", FormatKey(state_.format), state_.unit, static_cast<double>(settings_.revenueMicros),
+                      settings_.currency});
+    OnAdImpressionRecorded.Raise();
     OnAdPaid.Raise(AdValue{settings_.revenueMicros, settings_.currency, 3});
   }
 
   std::shared_ptr<LocalDirectSdk::Shared> shared_;
-  AdFormat format_;
-  std::string unit_;
+  LocalDirectSdk::BannerState state_;
   ads::LocalFormatConfig settings_;
   std::function<bool()> nextFills_;
-  bool loaded_ = false, shown_ = false, destroyed_ = false;
+  bool destroyed_ = false;
 };
 
 }  // namespace
@@ -218,12 +243,31 @@ void LocalDirectSdk::Load(AdFormat format, const std::string& adUnitId, LoadCall
   }, settings.loadDelay);
 }
 
-std::shared_ptr<BannerView> LocalDirectSdk::CreateBannerView(AdFormat format, const std::string& adUnitId, AdPosition) {
+std::shared_ptr<BannerView> LocalDirectSdk::CreateBannerView(AdFormat format, const std::string& adUnitId, AdSize size,
+                                                             AdPosition position) {
   shared_->Trace("create", format, adUnitId);
   const std::string key = FormatKey(format);
-  return std::make_shared<LocalBannerView>(shared_, format, adUnitId, config_.Format(key), [this, key] {
+  auto view = std::make_shared<LocalBannerView>(shared_, format, adUnitId, size, position, config_.Format(key), [this, key] {
     return initialized_ && config_.Format(key).Fills(loadsByKey_[key]++);
   });
+  std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
+  banners_.push_back(view);
+  return view;
+}
+
+std::vector<LocalDirectSdk::BannerState> LocalDirectSdk::Banners() const {
+  std::vector<BannerState> out;
+  for (const auto& w : banners_)
+    if (auto v = std::static_pointer_cast<LocalBannerView>(w.lock()); v && !v->destroyed()) out.push_back(v->State());
+  return out;
+}
+
+bool LocalDirectSdk::ClickBanner(AdFormat format, const std::string& adUnitId) {
+  for (const auto& w : banners_)
+    if (auto v = std::static_pointer_cast<LocalBannerView>(w.lock()); v && !v->destroyed() && v->State().format == format &&
+                                                                      v->State().unit == adUnitId)
+      return v->Click();
+  return false;
 }
 
 void LocalDirectSdk::AppStateChanged(bool background) {

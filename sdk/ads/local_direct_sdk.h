@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/main_thread.h"
 #include "sdk/ads/ad_trace.h"
@@ -36,12 +37,27 @@ class LocalDirectSdk final : public DirectSdk {
   void Initialize(std::function<void()> onComplete) override;
   bool initialized() const { return initialized_; }
   void Load(AdFormat format, const std::string& adUnitId, LoadCallback done) override;
-  std::shared_ptr<BannerView> CreateBannerView(AdFormat format, const std::string& adUnitId, AdPosition position) override;
+  std::shared_ptr<BannerView> CreateBannerView(AdFormat format, const std::string& adUnitId, AdSize size,
+                                               AdPosition position) override;
   SampleIds TestIds() const override;
 
   // The platform reports the app going to the background or coming back: OnAppStateChanged is
   // raised on a platform thread, and this returns when it has been.
   void AppStateChanged(bool background);
+
+  // A banner view the game has not destroyed, for the desktop game's drawing.
+  struct BannerState {
+    AdFormat format = AdFormat::Banner;
+    std::string unit;
+    AdSize size;
+    AdPosition position = AdPosition::Top;
+    bool loaded = false;
+    bool shown = true;  // a new view is on screen (with nothing in it until it loads)
+  };
+  std::vector<BannerState> Banners() const;
+  // The player taps a view (the desktop game's banner box): its clicked notification. False
+  // when no loaded view of the unit is on screen.
+  bool ClickBanner(AdFormat format, const std::string& adUnitId);
 
   struct Shared;  // what the stand-in's ad objects share with it
 
@@ -50,6 +66,7 @@ class LocalDirectSdk final : public DirectSdk {
   ads::LocalAdSdkConfig config_ = ads::LocalDirectConfigFromJson(nullptr);
   bool mainThread_ = false, initialized_ = false;
   std::map<std::string, int> loadsByKey_;
+  std::vector<std::weak_ptr<BannerView>> banners_;
   std::shared_ptr<Shared> shared_;
 };
 

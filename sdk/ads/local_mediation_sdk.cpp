@@ -142,6 +142,11 @@ void LocalMediationSdk::Paid(AdFormat format, const std::string& unit) {
   Events(format).OnAdRevenuePaid.Raise(unit, info);
 }
 
+void LocalMediationSdk::PayIfShown(AdFormat format, const std::string& unit) {
+  auto it = views_.find({format, unit});
+  if (it != views_.end() && it->second.loaded && it->second.shown) Paid(format, unit);
+}
+
 void LocalMediationSdk::OnScreenAction(AdFormat format, const std::string& unit, ads::ScreenAction action) {
   const AdInfo info = InfoOf(format, unit);
   switch (action) {
@@ -169,12 +174,33 @@ void LocalMediationSdk::OnScreenAction(AdFormat format, const std::string& unit,
 
 void LocalMediationSdk::CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) {
   Trace("create", format, adUnitId);
-  views_[{format, adUnitId}] = View{position, false, false};
+  views_[{format, adUnitId}] = View{position, false, false, false};
+}
+
+void LocalMediationSdk::SetAdViewExtraParameter(AdFormat format, const std::string& adUnitId, const std::string& key,
+                                                const std::string& value) {
+  auto it = views_.find({format, adUnitId});
+  if (it != views_.end() && key == "adaptive_banner") it->second.adaptive = value == "true";
+}
+
+void LocalMediationSdk::LoadAdView(AdFormat format, const std::string& adUnitId) {
   Trace("load", format, adUnitId);
+  if (!views_.count({format, adUnitId})) return;
   StartLoad(format, adUnitId, [this, format, adUnitId](bool filled) {
     auto it = views_.find({format, adUnitId});
-    if (it != views_.end()) it->second.loaded = filled;
+    if (it == views_.end()) return;
+    const bool wasLoaded = it->second.loaded;
+    it->second.loaded = it->second.loaded || filled;  // a failed refresh keeps the ad it shows
+    if (filled && !wasLoaded && it->second.shown) Later([this, format, adUnitId] { PayIfShown(format, adUnitId); });
   });
+}
+
+bool LocalMediationSdk::ClickAdView(AdFormat format, const std::string& adUnitId) {
+  auto it = views_.find({format, adUnitId});
+  if (it == views_.end() || !it->second.loaded || !it->second.shown) return false;
+  Trace("clicked", format, adUnitId);
+  Events(format).OnAdClicked.Raise(adUnitId, InfoOf(format, adUnitId));
+  return true;
 }
 
 void LocalMediationSdk::ShowAdView(AdFormat format, const std::string& adUnitId) {
@@ -182,7 +208,7 @@ void LocalMediationSdk::ShowAdView(AdFormat format, const std::string& adUnitId)
   auto it = views_.find({format, adUnitId});
   if (it == views_.end() || it->second.shown) return;
   it->second.shown = true;
-  if (it->second.loaded) Later([this, format, adUnitId] { Paid(format, adUnitId); });
+  if (it->second.loaded) Later([this, format, adUnitId] { PayIfShown(format, adUnitId); });
 }
 
 void LocalMediationSdk::HideAdView(AdFormat format, const std::string& adUnitId) {

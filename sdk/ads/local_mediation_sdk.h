@@ -45,6 +45,9 @@ class LocalMediationSdk final : public MediationSdk {
               const std::string& customData = "") override;
 
   void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) override;
+  void SetAdViewExtraParameter(AdFormat format, const std::string& adUnitId, const std::string& key,
+                               const std::string& value) override;
+  void LoadAdView(AdFormat format, const std::string& adUnitId) override;
   void ShowAdView(AdFormat format, const std::string& adUnitId) override;
   void HideAdView(AdFormat format, const std::string& adUnitId) override;
   void DestroyAdView(AdFormat format, const std::string& adUnitId) override;
@@ -53,8 +56,12 @@ class LocalMediationSdk final : public MediationSdk {
   struct View {
     AdViewPosition position = AdViewPosition::BottomCenter;
     bool loaded = false, shown = false;
+    bool adaptive = false;  // "adaptive_banner" = "true"
   };
   const std::map<std::pair<AdFormat, std::string>, View>& Views() const { return views_; }
+  // The player taps a view (the desktop game's banner box): its clicked notification. False
+  // when the unit has no loaded view on screen.
+  bool ClickAdView(AdFormat format, const std::string& adUnitId);
 
  private:
   struct Unit {
@@ -68,6 +75,8 @@ class LocalMediationSdk final : public MediationSdk {
   void Later(std::function<void()> fn, double delay = 0.0);
   void OnScreenAction(AdFormat format, const std::string& unit, ads::ScreenAction action);
   void Paid(AdFormat format, const std::string& unit);
+  // A view's impression, when it is still loaded and on screen.
+  void PayIfShown(AdFormat format, const std::string& unit);
 
   MainThreadDispatcher& dispatcher_;
   ads::LocalAdScreen& screen_;

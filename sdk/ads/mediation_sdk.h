@@ -45,9 +45,12 @@ struct AdEvents {
   ads::AdSignal<const std::string&, const AdInfo&> OnAdHidden;
   ads::AdSignal<const std::string&, const AdInfo&> OnAdRevenuePaid;
   ads::AdSignal<const std::string&, const Reward&, const AdInfo&> OnAdReceivedReward;  // rewarded only
+  // Views only: the view opened or closed its expanded (full-screen) content after a click.
+  ads::AdSignal<const std::string&, const AdInfo&> OnAdExpanded;
+  ads::AdSignal<const std::string&, const AdInfo&> OnAdCollapsed;
 };
 
-enum class AdViewPosition { TopCenter, BottomCenter, Centered };
+enum class AdViewPosition { TopCenter, BottomCenter, BottomLeft, Centered };
 
 class MediationSdk {
  public:
@@ -72,8 +75,14 @@ class MediationSdk {
   virtual void ShowAd(AdFormat format, const std::string& adUnitId, const std::string& placement = "",
                       const std::string& customData = "") = 0;
 
-  // Views (Banner, Mrec): created and loaded at a position, then shown, hidden or destroyed.
+  // Views (Banner, Mrec): created at a position, given extra parameters ("adaptive_banner" =
+  // "true" asks for adaptive height), loaded, then shown, hidden or destroyed. A view is hidden
+  // until ShowAdView; showing a loaded view is an impression (OnAdRevenuePaid), and so is a
+  // view that finishes loading while shown. Calls for a unit without a view do nothing.
   virtual void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) = 0;
+  virtual void SetAdViewExtraParameter(AdFormat format, const std::string& adUnitId, const std::string& key,
+                                       const std::string& value) = 0;
+  virtual void LoadAdView(AdFormat format, const std::string& adUnitId) = 0;
   virtual void ShowAdView(AdFormat format, const std::string& adUnitId) = 0;
   virtual void HideAdView(AdFormat format, const std::string& adUnitId) = 0;
   virtual void DestroyAdView(AdFormat format, const std::string& adUnitId) = 0;

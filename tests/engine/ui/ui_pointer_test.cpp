@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -337,6 +338,38 @@ TEST_F(UiPointer, SliderFollowsThePointerAcrossItsWidth) {
   Pointer(PointerPhase::Drag, 900, 10);  // past the right end
   Pointer(PointerPhase::Up, 900, 10);
   EXPECT_EQ(seen, (std::vector<float>{40, 100}));
+}
+
+// Edges kept free by the front end (a banner ad's strip): the canvas lays out between them,
+// presses follow the moved controls, and the controls' rectangles are the pressable objects.
+TEST_F(UiPointer, InterfaceInsetsMoveTheLayoutPressesAndControlRects) {
+  Json topRight = {{"type", "RectTransform"},
+                   {"fields", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"offsetMin", {-100, -100}}, {"offsetMax", {0, 0}}}}};
+  Json scene = Json::array();
+  scene.push_back({{"name", "Main"},
+                   {"components", {{{"type", "Canvas"}}}},
+                   {"children",
+                    {{{"name", "Corner"}, {"components", {topRight, Img(), Rec("corner")}}},
+                     {{"name", "Picture"}, {"components", {Box(0, 0, 50, 50), Img()}}},
+                     {{"name", "Button"}, {"components", {Box(300, 0, 100, 50), Img(), {{"type", "Button"}}}}}}}});
+  Load(scene.dump());
+  Screen& screen = rt_.Get<Screen>();
+  UiSystem& ui = rt_.Get<UiSystem>();
+  EXPECT_EQ(ui.ControlRects().size(), 2u) << "the recorder and the button, not the plain picture";
+  EXPECT_EQ(ui.ScreenRect(Find("Main/Corner")).max, Vec2(1280, 720));
+  screen.SetInterfaceInsets(90, 10);
+  const Rect moved = ui.ScreenRect(Find("Main/Corner"));
+  EXPECT_EQ(moved.max.y, 630.0f);
+  EXPECT_EQ(ui.ScreenRect(Find("Main/Picture")).min.y, 10.0f);
+  EXPECT_EQ(ui.ControlRects().front().max.y, 630.0f);
+  Pointer(PointerPhase::Down, moved.center().x, 680);  // in the free strip: nothing there now
+  Pointer(PointerPhase::Up, moved.center().x, 680);
+  Pointer(PointerPhase::Down, moved.center().x, moved.center().y);
+  Pointer(PointerPhase::Up, moved.center().x, moved.center().y);
+  EXPECT_EQ(Take(), (Events{"corner:down@" + std::to_string(static_cast<int>(moved.center().x)), "corner:up", "corner:click"}));
+  screen.SetInterfaceInsets(900, 900);  // never more than the screen
+  EXPECT_EQ(screen.interfaceInsetTop(), 719.0f);
+  EXPECT_EQ(screen.interfaceInsetBottom(), 0.0f);
 }
 
 }  // namespace

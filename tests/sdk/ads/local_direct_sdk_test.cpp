@@ -123,5 +123,38 @@ TEST_F(DirectRig, TheAppStateNotificationComesFromAPlatformThreadAndTheSampleIde
   EXPECT_NE(ids.Interstitial, ids.Rewarded);
 }
 
+TEST_F(DirectRig, ABannerViewShowsItselfOnEveryLoadAndPaysForEachImpressionOnScreen) {
+  Configure({{"big_banner", {{"outcomes", {"fail", "fill"}}, {"revenue_micros", 700}}}});
+  Ready();
+  auto view = sdk.CreateBannerView(AdFormat::BigBanner, "big", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+  view->OnAdPaid.Subscribe([this](const AdValue& v) { seen.push_back("paid " + std::to_string(v.Value)); });
+  view->OnBannerAdLoadFailed.Subscribe([this](const AdError&) { seen.push_back("failed"); });
+  view->OnAdClicked.Subscribe([this] { seen.push_back("clicked"); });
+  auto state = [&] { return sdk.Banners().at(0); };
+  EXPECT_EQ(state().size.Width, 300);
+  EXPECT_EQ(state().position, AdPosition::BottomLeft);
+  view->LoadAd();
+  dispatcher.Advance(0.5);
+  EXPECT_FALSE(state().loaded);
+  EXPECT_FALSE(sdk.ClickBanner(AdFormat::BigBanner, "big")) << "nothing to click before an ad is in it";
+  view->Hide();
+  view->LoadAd();
+  dispatcher.Advance(0.5);
+  EXPECT_TRUE(state().loaded && state().shown) << "a completed load puts the view back on screen";
+  view->Hide();
+  view->Show();
+  view->Show();
+  dispatcher.Advance(0);
+  EXPECT_TRUE(sdk.ClickBanner(AdFormat::BigBanner, "big"));
+  view->Hide();
+  view->Show();
+  view->Hide();  // gone before the impression counted
+  dispatcher.Advance(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"failed", "paid 700", "paid 700", "clicked"}));
+  view->Destroy();
+  EXPECT_TRUE(sdk.Banners().empty());
+  EXPECT_EQ(calls.back(), "destroy big_banner");
+}
+
 }  // namespace
 }  // namespace dovra::direct

@@ -125,5 +125,35 @@ TEST_F(MediationRig, LoadsBeforeInitializationFail) {
   EXPECT_EQ(seen, std::vector<std::string>{"load_failed SDK not initialized"});
 }
 
+TEST_F(MediationRig, AViewIsHiddenUntilShownAndPaysWhenItIsOnScreenLoaded) {
+  Configure({{"banner", {{"revenue", 0.5}, {"network", "Net"}}}});
+  Ready();
+  AdEvents& ev = sdk.Events(AdFormat::Banner);
+  ev.OnAdRevenuePaid.Subscribe([this](const std::string& unit, const AdInfo& i) { seen.push_back("paid " + unit + " " + i.AdFormat); });
+  ev.OnAdClicked.Subscribe([this](const std::string& unit, const AdInfo&) { seen.push_back("clicked " + unit); });
+  sdk.ShowAdView(AdFormat::Banner, "b");  // no view yet: nothing
+  sdk.CreateAdView(AdFormat::Banner, "b", AdViewPosition::TopCenter);
+  sdk.SetAdViewExtraParameter(AdFormat::Banner, "b", "adaptive_banner", "true");
+  EXPECT_TRUE(sdk.Views().at({AdFormat::Banner, "b"}).adaptive);
+  sdk.LoadAdView(AdFormat::Banner, "b");
+  dispatcher.Advance(0.5);
+  EXPECT_TRUE(sdk.Views().at({AdFormat::Banner, "b"}).loaded);
+  EXPECT_FALSE(sdk.Views().at({AdFormat::Banner, "b"}).shown);
+  EXPECT_TRUE(seen.empty());
+  sdk.ShowAdView(AdFormat::Banner, "b");
+  sdk.ShowAdView(AdFormat::Banner, "b");
+  dispatcher.Advance(0);
+  EXPECT_TRUE(sdk.ClickAdView(AdFormat::Banner, "b"));
+  sdk.HideAdView(AdFormat::Banner, "b");
+  EXPECT_FALSE(sdk.ClickAdView(AdFormat::Banner, "b"));
+  // A view shown while it loads pays once the load is in.
+  sdk.CreateAdView(AdFormat::Banner, "c", AdViewPosition::TopCenter);
+  sdk.ShowAdView(AdFormat::Banner, "c");
+  sdk.LoadAdView(AdFormat::Banner, "c");
+  dispatcher.Advance(0.5);
+  dispatcher.Advance(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"paid b BANNER", "clicked b", "paid c BANNER"}));
+}
+
 }  // namespace
 }  // namespace dovra::mediation
