@@ -14,6 +14,7 @@
 #include "game/ads/ad_manager_mediation.h"
 #include "game/drone/controller_ui_handler.h"
 #include "game/drone/drone_camera_controller.h"
+#include "game/level/game_timer.h"
 #include "game/level/game_tutorial.h"
 #include "game/level/gameplay_scenes.h"
 #include "game/level/levels_manager.h"
@@ -365,6 +366,7 @@ Co GameManager::FailSequence() {
   Runtime& r = rt();
   EndFirstStep("Fail");
   co_await WaitForSeconds(kEndStepSeconds);
+  SetText(FailReasonText, GameTimer::FailReason(r));
   SetActive(FailedPanel, true);
   co_await WaitForSeconds(kEndStepSeconds);
 

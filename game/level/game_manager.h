@@ -83,6 +83,7 @@ class GameManager : public Component {
   Ref<GameObject> DroneShowCutScene;       // drone showcase, plays 7.2 s
   Ref<Text> RewardText;                    // reward on the completed panel
   Ref<Text> killedEnemyText;               // kill count on the completed panel
+  Ref<Text> FailReasonText;                // why the play failed, on the failed panel
 
   // --- run state ---
   int32_t CurrentLevel = 0;  // level index being played
