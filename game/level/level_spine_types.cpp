@@ -48,6 +48,7 @@ void RegisterLevelSpineTypes(TypeRegistry& reg) {
       .Field("RewardText", &G::RewardText)
       .Field("killedEnemyText", &G::killedEnemyText)
       .Field("FailReasonText", &G::FailReasonText)
+      .Field("Stars", &G::Stars)
       .Field("CurrentLevel", &G::CurrentLevel)
       .Field("CurMode", &G::CurMode)
       .Field("CloudLevel", &G::CloudLevel)

@@ -231,13 +231,17 @@ TEST_P(UiScreenshot, ShowsItsIconsWhereTheLayoutPutsThemAndKeepsItsControlsApart
     ASSERT_LT(t, kGiveUp) << path << " never shows";
     step(0.5);
     const Vec2 c = ui.ScreenRect(*obj).center();
-    std::ostringstream tap;
-    tap << " --tap " << static_cast<int>(c.x) << "," << static_cast<int>(h - c.y) << "," << t;
-    taps += tap.str();
+    // Again a little later, for a window that runs behind the headless clock (a busy machine);
+    // what lies there afterwards takes no harm from a tap.
+    for (double late : {0.0, 1.2, 2.4}) {
+      std::ostringstream tap;
+      tap << " --tap " << static_cast<int>(c.x) << "," << static_cast<int>(h - c.y) << "," << t + late;
+      taps += tap.str();
+    }
     ASSERT_TRUE(b->Click()) << path;
   }
 
-  // The icons, and a moment at which all of them have shown with nothing over them for three
+  // The icons, and a moment at which all of them have shown with nothing over them for five
   // seconds (so the window's timing does not matter): the screenshot is taken in its middle.
   struct Icon {
     const GameObject* obj;
@@ -289,16 +293,16 @@ TEST_P(UiScreenshot, ShowsItsIconsWhereTheLayoutPutsThemAndKeepsItsControlsApart
     }
     return true;
   };
-  step(std::max(0.0, s.after - t));
+  step(std::max(0.0, s.after - t) + 2.4);  // past the last tap
   double shownSince = -1;
   while (t < kGiveUp) {
     if (!allShow()) shownSince = -1;
     else if (shownSince < 0) shownSince = t;
-    else if (t - shownSince >= 3.0) break;
+    else if (t - shownSince >= 5.0) break;
     step(kStep);
   }
-  ASSERT_LT(t, kGiveUp) << "the icons never show for three seconds: " << hidden;
-  const double shotAt = icons.empty() ? t : shownSince + 1.5;
+  ASSERT_LT(t, kGiveUp) << "the icons never show for five seconds: " << hidden;
+  const double shotAt = icons.empty() ? t : shownSince + 2.5;
 
   // The controls of one layer keep a gap and stay in the window.
   std::vector<UiDrawItem> items = ui.DrawList();
