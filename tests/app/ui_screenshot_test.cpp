@@ -1,5 +1,5 @@
 // Screenshots of every screen a player sees, at a 16:9 and a 4:3 window: the menu, the garage,
-// the HUD of each gameplay scene and the helicopter demo. The real executable runs under the
+// the level grid, the HUD of each gameplay scene and the helicopter demo. The real executable runs under the
 // offscreen driver; a headless session of the same scene at the same size gives where each
 // element lies. A screenshot must not be blank, its icons must show where the layout puts them
 // (the picture's opaque, flat parts in their colours), and the controls of one layer must
@@ -137,6 +137,9 @@ const View kViews[] = {
      {"Canvas/CoinBar/Coin", "Canvas/CoinBar/GetCoinsButton/Icon", "Canvas/MainPanel/DailyReward/Day2/Lock/Padlock"}},
     {"Garage", "A_DovraMainMenu", -1, -1, {"Canvas/MainPanel/PlayButton", "Canvas/ModePanel/Mode/Mode0"}, 3.0,
      {"Canvas/CoinBar/Coin", "Canvas/GaragePanel/Thumbs/Thumb1/Lock/Padlock"}},
+    {"LevelGrid", "A_DovraMainMenu", -1, -1,
+     {"Canvas/MainPanel/PlayButton", "Canvas/ModePanel/Mode/Mode0", "Canvas/GaragePanel/BattleButton"}, 3.0,
+     {"Canvas/CoinBar/Coin", "Canvas/LevelPanel/Grid/Level2/Lock/Padlock"}},
     {"Level1", nullptr, 0, 0, {kContinue}, 3.0, With(kHud, {"Canvas/HUD/TimeBar/Icon", kDrone})},
     {"Level2", nullptr, 1, 0, {kContinue}, 3.0, With(kHud, {"Canvas/HUD/TimeBar/Icon", kFire, kDrone})},
     {"Level3", nullptr, 2, 0, {kContinue}, 3.0, With(kHud, {"Canvas/HUD/TimeBar/Icon", kFire, kDrone})},
