@@ -35,6 +35,27 @@ ImVec2 EdgePoint(ImVec2 a, ImVec2 b, float angle) {
 
 }  // namespace
 
+std::array<SlicePiece, 9> NineSlice(ImVec2 a, ImVec2 b, float edge, float border, int width, int height) {
+  const float w = b.x - a.x, h = b.y - a.y;
+  const float e = std::clamp(edge, 0.0f, std::max(0.0f, std::min(w, h) * 0.5f));
+  // The picture's corner shrinks with the screen's so a squeezed piece is never stretched.
+  const float shrink = edge > 0 ? e / edge : 0.0f;
+  const float u = width > 0 ? std::min(0.5f, border * shrink / static_cast<float>(width)) : 0.0f;
+  const float v = height > 0 ? std::min(0.5f, border * shrink / static_cast<float>(height)) : 0.0f;
+  const float xs[4] = {a.x, a.x + e, b.x - e, b.x}, ys[4] = {a.y, a.y + e, b.y - e, b.y};
+  const float us[4] = {0, u, 1 - u, 1}, vs[4] = {0, v, 1 - v, 1};
+  std::array<SlicePiece, 9> out;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      out[r * 3 + c] = {ImVec2(xs[c], ys[r]), ImVec2(xs[c + 1], ys[r + 1]), ImVec2(us[c], vs[r]), ImVec2(us[c + 1], vs[r + 1])};
+  return out;
+}
+
+float UiScale(float screenWidth, float screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+  return std::min(screenWidth / 1280.0f, screenHeight / 720.0f);
+}
+
 bool UiFonts::Load(const std::string& ttfPath) {
   ImGuiIO& io = ImGui::GetIO();
   sizes.clear();
@@ -128,6 +149,7 @@ bool ScreenPanel(const Op& op, const std::map<std::string, Texture, std::less<>>
 
 void UiPainter::Paint(ImDrawList& dl, const std::vector<UiDrawItem>& items, const std::vector<GuiCommand>& gui, float width,
                       float height) {
+  scale_ = UiScale(width, height);
   // The interface comes sorted by tree; each immediate-mode command goes over the trees sorted
   // at most its own order, keeping the call order among commands of the same order.
   std::vector<const GuiCommand*> pending;
@@ -195,7 +217,10 @@ void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec
       tint = {1, 1, 1, it.color.w};  // a video picture shows in its own colours
     }
   }
-  if (!tex && !it.sprite.empty()) tex = textures_.Get(it.sprite).id;
+  Texture picture;
+  if (tex) picture.id = tex;
+  else if (!it.sprite.empty()) picture = textures_.Get(it.sprite);
+  tex = picture.id;
   const ImU32 col = Color(tint);
   const Button* button = it.object ? it.object->GetComponent<Button>() : nullptr;
   if (button && button->pressed) {  // a pressed button sinks a little
@@ -215,7 +240,7 @@ void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec
         fa.y = b.y - (b.y - a.y) * fill;
         ua.y = 1.0f - fill;
       }
-      if (tex) dl.AddImage(Tex(tex), fa, fb, ua, ub, col);
+      if (tex) PaintPicture(dl, picture, fa, fb, ua, ub, col);
       else dl.AddRectFilled(fa, fb, col);
       break;
     }
@@ -243,7 +268,17 @@ void UiPainter::PaintImage(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec
       break;
     }
   }
-  if (button && fill >= 1.0f && Shows(0.35f * it.color.w)) dl.AddRect(a, b, Color({0, 0, 0, 0.35f * it.color.w}), 4.0f, 0, 1.5f);
+  if (button && fill >= 1.0f && picture.border <= 0 && Shows(0.35f * it.color.w))
+    dl.AddRect(a, b, Color({0, 0, 0, 0.35f * it.color.w}), 4.0f, 0, 1.5f);
+}
+
+void UiPainter::PaintPicture(ImDrawList& dl, const Texture& t, ImVec2 a, ImVec2 b, ImVec2 ua, ImVec2 ub, ImU32 col) {
+  if (t.border <= 0) {
+    dl.AddImage(Tex(t.id), a, b, ua, ub, col);
+    return;
+  }
+  for (const SlicePiece& p : NineSlice(a, b, t.borderSize * scale_, t.border, t.width, t.height))
+    if (p.b.x > p.a.x && p.b.y > p.a.y) dl.AddImage(Tex(t.id), p.a, p.b, p.uvA, p.uvB, col);
 }
 
 void UiPainter::PaintSlider(ImDrawList& dl, const UiDrawItem& it, ImVec2 a, ImVec2 b) {
@@ -301,8 +336,11 @@ void UiPainter::PaintGui(ImDrawList& dl, const GuiCommand& c) {
     case GuiCommand::Texture: {
       if (!Shows(c.color.w)) break;
       const Texture& t = textures_.Get(c.texture);
-      if (t.id) dl.AddImage(Tex(t.id), a, b, ImVec2(0, 0), ImVec2(1, 1), Color(c.color));
-      else dl.AddRectFilled(a, b, Color(c.color));
+      const ImVec2 mid((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+      const ImVec2 half((b.x - a.x) * 0.5f * scale_, (b.y - a.y) * 0.5f * scale_);
+      const ImVec2 sa(mid.x - half.x, mid.y - half.y), sb(mid.x + half.x, mid.y + half.y);
+      if (t.id) PaintPicture(dl, t, sa, sb, ImVec2(0, 0), ImVec2(1, 1), Color(c.color));
+      else dl.AddRectFilled(sa, sb, Color(c.color));
       break;
     }
   }

@@ -11,7 +11,16 @@ Each subsystem writes its share of the scenes as a part file under content/scene
       {"path": "Canvas/HUD",
        "components": [COMPONENT, ...],  # appended to the object's component list
        "children": [OBJECT, ...],       # appended to its children
+       "prepend": [OBJECT, ...],        # put before its children (drawn under them)
+       "active": false,                 # sets the object's active flag
        "set": {"Type.Field": VALUE}}    # overrides a field of a component already there
+    ],
+    "style": [                          # after every part: applied to each object of the scenes
+      {"when": ["Image", "Button"],     # the object has all these components
+       "unset": ["Image.sprite"],       # and these fields are missing or empty
+       "set": {"Type.Field": VALUE},    # then these fields are set
+       "snap": {"Type.Field": [N, ...]},  # and these numbers moved to the nearest of the list
+       "map": {"Type.Field": [[FROM, TO], ...]}}  # and these values replaced
     ]
   }
 
@@ -96,8 +105,47 @@ def apply_set(obj, key, value, where):
     fail(f"{where}: set key '{key}': the object has no {type_name}")
 
 
+def field(obj, key):
+    type_name, name = key.split(".", 1)
+    for c in obj.get("components", []):
+        if c.get("type") == type_name:
+            return c.get("fields", {}).get(name)
+    return None
+
+
+def apply_style(objects, rule, where):
+    when = rule.get("when", [])
+    keys = list(rule.get("set", {})) + list(rule.get("snap", {})) + list(rule.get("map", {})) + rule.get("unset", [])
+    for key in keys:
+        if "." not in key:
+            fail(f"{where}: key '{key}' is not Type.Field")
+
+    def visit(obj):
+        types = {c.get("type") for c in obj.get("components", [])}
+        if all(t in types for t in when) and not any(field(obj, k) for k in rule.get("unset", [])):
+            for key, value in rule.get("set", {}).items():
+                if key.split(".", 1)[0] in types:
+                    apply_set(obj, key, copy.deepcopy(value), where)
+            for key, steps in rule.get("snap", {}).items():
+                v = field(obj, key)
+                if isinstance(v, (int, float)) and not isinstance(v, bool):
+                    apply_set(obj, key, min(steps, key=lambda n: (abs(n - v), n)), where)
+            for key, pairs in rule.get("map", {}).items():
+                v = field(obj, key)
+                for old, new in pairs:
+                    if v == old:
+                        apply_set(obj, key, copy.deepcopy(new), where)
+                        break
+        for child in obj.get("children", []):
+            visit(child)
+
+    for obj in objects:
+        visit(obj)
+
+
 def build():
     scenes = {}
+    styles = []
     if not PARTS.is_dir():
         fail(f"no part folder {PARTS}")
     for part_file in sorted(PARTS.glob("*.json")):
@@ -122,8 +170,17 @@ def build():
                     target.setdefault("components", []).extend(ext["components"])
                 if "children" in ext:
                     target.setdefault("children", []).extend(ext["children"])
+                if "active" in ext:
+                    target["active"] = bool(ext["active"])
+                if "prepend" in ext:
+                    target["children"] = ext["prepend"] + target.get("children", [])
                 for key, value in ext.get("set", {}).items():
                     apply_set(target, key, value, where)
+        for i, rule in enumerate(part.get("style", [])):
+            styles.append((names, rule, f"{part_file.name}: style[{i}]"))
+    for names, rule, where in styles:
+        for scene in names:
+            apply_style(scenes[scene], rule, where)
     return {name: {"scene": name, "objects": scenes[name]} for name in ORDER if name in scenes}
 
 

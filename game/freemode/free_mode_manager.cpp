@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager_mediation.h"
 #include "game/device/device_capability_manager.h"
+#include "game/level/game_timer.h"
 #include "game/drone/controller_ui_handler.h"
 #include "game/drone/drone_camera_controller.h"
 #include "game/freemode/free_mode_enemy_manager.h"
@@ -301,6 +302,7 @@ Co FreeModeManager::FailSequence() {
   Runtime& r = rt();
   EndFirstStep("Fail");
   co_await WaitForSeconds(kFailPanelDelay);
+  SetText(FailReasonText, GameTimer::FailReason(r));
   SetActive(FailedPanel, true);
   co_await WaitForSeconds(kFailAdDelay);
   SetObjectActive(UICamera, true);

@@ -65,6 +65,7 @@ class FreeModeManager : public Component {
   Ref<GameObject> AmoRefilledImage;
   Ref<GameObject> CompletedPanel;          // the wave-complete panel
   Ref<GameObject> FailedPanel;
+  Ref<Text> FailReasonText;  // why the wave failed, on the failed panel
   Ref<GameObject> PausedPanel;
   Ref<GameObject> LoadingPanel;
   Ref<GameObject> HUD_Canvas;

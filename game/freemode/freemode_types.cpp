@@ -39,6 +39,7 @@ void RegisterFreeModeManager(TypeRegistry& reg) {
       .Field("AmoRefilledImage", &F::AmoRefilledImage)
       .Field("CompletedPanel", &F::CompletedPanel)
       .Field("FailedPanel", &F::FailedPanel)
+      .Field("FailReasonText", &F::FailReasonText)
       .Field("PausedPanel", &F::PausedPanel)
       .Field("LoadingPanel", &F::LoadingPanel)
       .Field("HUD_Canvas", &F::HUD_Canvas)

@@ -14,6 +14,8 @@
 #include "game/ads/ad_manager_mediation.h"
 #include "game/drone/controller_ui_handler.h"
 #include "game/drone/drone_camera_controller.h"
+#include "game/drone/player_health.h"
+#include "game/level/game_timer.h"
 #include "game/level/game_tutorial.h"
 #include "game/level/gameplay_scenes.h"
 #include "game/level/levels_manager.h"
@@ -339,6 +341,7 @@ Co GameManager::WinSequence() {
   const int32_t wonLevel = CurrentLevel;
   const int32_t wonCloudLevel = CloudLevel;
   LevelSave();
+  ShowStars();
   SetActive(CompletedPanel, true);
   co_await WaitForSeconds(kEndStepSeconds);
 
@@ -361,10 +364,23 @@ Co GameManager::WinSequence() {
   }
 }
 
+int GameManager::StarsFor(float healthShare) { return healthShare >= 0.75f ? 3 : healthShare >= 0.4f ? 2 : 1; }
+
+void GameManager::ShowStars() {
+  int64_t health = 0, max = 0;
+  for (const PlayerHealth* p : rt().FindObjectsOfType<PlayerHealth>()) {
+    health += std::max<int64_t>(0, p->health);
+    max += p->maxHealth;
+  }
+  const int stars = StarsFor(max > 0 ? static_cast<float>(static_cast<double>(health) / static_cast<double>(max)) : 1.0f);
+  for (size_t i = 0; i < Stars.size(); ++i) SetActive(Stars[i], static_cast<int>(i) < stars);
+}
+
 Co GameManager::FailSequence() {
   Runtime& r = rt();
   EndFirstStep("Fail");
   co_await WaitForSeconds(kEndStepSeconds);
+  SetText(FailReasonText, GameTimer::FailReason(r));
   SetActive(FailedPanel, true);
   co_await WaitForSeconds(kEndStepSeconds);
 

@@ -83,6 +83,12 @@ class GameManager : public Component {
   Ref<GameObject> DroneShowCutScene;       // drone showcase, plays 7.2 s
   Ref<Text> RewardText;                    // reward on the completed panel
   Ref<Text> killedEnemyText;               // kill count on the completed panel
+  Ref<Text> FailReasonText;                // why the play failed, on the failed panel
+  // The completed panel's stars, first to last: a win shows as many as StarsFor gives for the
+  // share of health the drones kept (the others stay hidden).
+  std::vector<Ref<GameObject>> Stars;
+  // One star for a win, two with at least 40% of the health kept, three with at least 75%.
+  static int StarsFor(float healthShare);
 
   // --- run state ---
   int32_t CurrentLevel = 0;  // level index being played
@@ -216,6 +222,7 @@ class GameManager : public Component {
   void ShowAds(const std::string& Click);
   Co WinSequence();
   Co FailSequence();
+  void ShowStars();
   void EndFirstStep(const char* cue);
   void FireEvent(const std::string& name);
   void PlayCue(const char* cue);

@@ -1,9 +1,12 @@
 #include "game/level/game_timer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/runtime.h"
 #include "engine/text/format.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
@@ -17,11 +20,18 @@ std::string GameTimer::FormatTime(float value) {
   return Format("{0:00}:{1:00}", minutes, rest);
 }
 
+std::string GameTimer::FailReason(Runtime& rt) {
+  for (const GameTimer* t : rt.FindObjectsOfType<GameTimer>(true))
+    if (t->seconds <= 0.0f) return "Time ran out";
+  return "Your drone was shot down";
+}
+
 void GameTimer::Start() {
   GameManager* gm = GameManager::Instance(rt());
   GM = gm;
   if (gm) {
     if (gm->TimeBar) gm->TimeBar->SetActive(true);
+    TakeTimeBar(gm->TimeBar.get());
     timerText = gm->TimeText;
     gm->OnStartGameEvent.Subscribe(this, &GameTimer::StartMoving);
     gm->OnEndGameEvent.Subscribe(this, &GameTimer::StopMoving);
@@ -31,6 +41,7 @@ void GameTimer::Start() {
   FGM = fm;
   if (!fm) return;
   if (fm->TimeBar) fm->TimeBar->SetActive(true);
+  TakeTimeBar(fm->TimeBar.get());
   timerText = fm->TimeText;
   fm->OnStartGameEvent.Subscribe(this, &GameTimer::StartMoving);
   fm->OnEndGameEvent.Subscribe(this, &GameTimer::StopMoving);
@@ -66,8 +77,15 @@ Co GameTimer::Countdown() {
   ShowTime();
 }
 
+void GameTimer::TakeTimeBar(GameObject* bar) {
+  total_ = seconds;
+  if (!bar) return;
+  if (Transform* f = bar->transform().Find("Fill")) fill_ = f->gameObject().GetComponent<Image>();
+}
+
 void GameTimer::ShowTime() {
   if (timerText) timerText->text = FormatTime(seconds);
+  if (Image* f = fill_.get()) f->fillAmount = total_ > 0.0f ? std::clamp(seconds / total_, 0.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace dovra

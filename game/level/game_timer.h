@@ -7,6 +7,9 @@
 // The countdown stops when the play ends (the controller's end notification) or when the
 // timer's object is deactivated, so a level that was already won is not failed by its timer
 // afterwards; a later start notification goes on from the remaining time (it is never reset).
+//
+// When the controller's TimeBar has a child named "Fill" with an Image, that image's fill shows
+// the share of the time left (the remaining seconds over those the timer started with).
 #include <cstdint>
 #include <string>
 
@@ -17,6 +20,7 @@
 
 namespace dovra {
 
+class Image;
 class Text;
 class FreeModeManager;
 class GameManager;
@@ -31,6 +35,9 @@ class GameTimer : public Component {
   // "mm:ss" of a remaining time: minutes = floor(s / 60), seconds = floor(s mod 60); a time
   // at or below zero shows "00:00".
   static std::string FormatTime(float seconds);
+  // Why a play just failed, for the failed panel: "Time ran out" when a timer of the scene
+  // reached zero, otherwise "Your drone was shot down" (the other way a play fails).
+  static std::string FailReason(Runtime& rt);
 
   void Start() override;
   void OnDisable() override;
@@ -45,6 +52,9 @@ class GameTimer : public Component {
  private:
   Co Countdown();
   void ShowTime();
+  void TakeTimeBar(GameObject* bar);
+  Ref<Image> fill_;
+  float total_ = 0.0f;  // the seconds the timer started with
   uint64_t countdown_ = 0;
   bool counting_ = false;
 };

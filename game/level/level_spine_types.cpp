@@ -47,6 +47,8 @@ void RegisterLevelSpineTypes(TypeRegistry& reg) {
       .Field("DroneShowCutScene", &G::DroneShowCutScene)
       .Field("RewardText", &G::RewardText)
       .Field("killedEnemyText", &G::killedEnemyText)
+      .Field("FailReasonText", &G::FailReasonText)
+      .Field("Stars", &G::Stars)
       .Field("CurrentLevel", &G::CurrentLevel)
       .Field("CurMode", &G::CurMode)
       .Field("CloudLevel", &G::CloudLevel)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -146,24 +147,50 @@ TEST_F(GameScreenshot, TheHelicopterDemoShowsItsHelicopterFrameTimeBoxAndFrameRa
   EXPECT_GT(count(1100, 8, 1270, 40, [](Vec4 c) { return c.x > 0.8f && c.y > 0.8f && c.z < 0.6f; }), 30) << "FPS text";
 }
 
+// The colour (with its alpha) a picture under content/ shows at its centre, as the renderer's
+// linear filtering samples it there: the mean of the four pixels around the middle.
+std::optional<Vec4> PictureCentre(const std::string& sprite) {
+  static std::map<std::string, std::optional<Vec4>> cache;
+  auto [it, added] = cache.try_emplace(sprite);
+  if (!added) return it->second;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load((fs::path(DOVRA_CONTENT_DIR) / sprite).string().c_str(), &w, &h, &n, 4);
+  if (!px) return std::nullopt;
+  Vec4 sum(0);
+  for (int y : {(h - 1) / 2, h / 2})
+    for (int x : {(w - 1) / 2, w / 2}) {
+      const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      sum += Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    }
+  stbi_image_free(px);
+  return it->second = sum / 4.0f;
+}
+
 // What the interface should look like at a point, from the engine's own list of what it paints:
-// plain images blended in paint order; unknown (empty) while a text, slider, picture, video
-// surface or a fill other than horizontal lies on top.
+// plain images, and pictures at their centre, blended in paint order; unknown (empty) while a
+// text, slider, video surface, a fill other than horizontal or a picture away from its centre
+// lies on top.
 std::optional<Vec4> ExpectedAt(const std::vector<UiDrawItem>& items, const std::set<std::string>& videoSurfaces, Vec2 p) {
   std::optional<Vec4> c;
   for (const UiDrawItem& it : items) {
     if (!it.rect.Contains(p)) continue;
-    const bool plain = it.kind == UiDrawItem::Image && it.sprite.empty() && it.fillMethod == FillMethod::Horizontal &&
+    const bool image = it.kind == UiDrawItem::Image && it.fillMethod == FillMethod::Horizontal &&
                        !(it.object && videoSurfaces.count(it.object->name)) &&
                        (it.fillAmount >= 1.0f || p.x < it.rect.min.x + it.rect.width() * it.fillAmount - 3);
-    if (!plain) {
+    std::optional<Vec4> colour = it.color;
+    if (image && !it.sprite.empty()) {
+      const Vec2 d = glm::abs(p - it.rect.center());
+      const auto pic = d.x < 0.75f && d.y < 0.75f && it.fillAmount >= 1.0f ? PictureCentre(it.sprite) : std::nullopt;
+      colour = pic ? std::optional<Vec4>(*pic * it.color) : std::nullopt;
+    }
+    if (!image || !colour) {
       c.reset();
       continue;
     }
     if (p.x > it.rect.min.x + it.rect.width() * it.fillAmount) continue;  // past the fill
-    const float a = std::clamp(it.color.w, 0.0f, 1.0f);
-    if (a >= 0.999f) c = it.color;
-    else if (c) c = Vec4(Vec3(*c) * (1 - a) + Vec3(it.color) * a, 1);
+    const float a = std::clamp(colour->w, 0.0f, 1.0f);
+    if (a >= 0.999f) c = Vec4(Vec3(*colour), 1);
+    else if (c) c = Vec4(Vec3(*c) * (1 - a) + Vec3(*colour) * a, 1);
   }
   return c;
 }

@@ -6,6 +6,7 @@
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/component_wise.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/dev_overlay.h"
 #include "app/ui_overdraw.h"
@@ -45,6 +46,70 @@ TEST_F(TextLayout, AWordWiderThanTheBoxStillShows) {
   for (const auto& l : lines) joined += l;
   EXPECT_EQ(joined, "Unbreakable");
   EXPECT_EQ(UiPainter::WrapLines(*font, 13.0f, "a\n\nb", 100.0f), (std::vector<std::string>{"a", "", "b"}));
+}
+
+struct SliceCase {
+  const char* what;
+  ImVec2 a, b;
+  float edge;          // corner size on the screen
+  float wantEdge;      // after fitting into the rectangle
+  float wantU, wantV;  // picture corner, 0..1
+};
+
+TEST(NineSlice, KeepsTheCornersAndShrinksThemToFitASmallRectangle) {
+  // A 64x32 picture with 16-pixel corners.
+  const SliceCase cases[] = {
+      {"wide button", {10, 20}, {210, 80}, 12, 12, 0.25f, 0.5f},
+      {"thinner than two corners", {0, 0}, {100, 10}, 12, 5, 16.0f * 5 / 12 / 64, 16.0f * 5 / 12 / 32},
+      {"empty", {5, 5}, {5, 5}, 12, 0, 0, 0},
+  };
+  for (const SliceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto p = NineSlice(c.a, c.b, c.edge, 16, 64, 32);
+    // The pieces tile the rectangle: outer edges on its edges, neighbours touching.
+    EXPECT_FLOAT_EQ(p[0].a.x, c.a.x);
+    EXPECT_FLOAT_EQ(p[0].a.y, c.a.y);
+    EXPECT_FLOAT_EQ(p[8].b.x, c.b.x);
+    EXPECT_FLOAT_EQ(p[8].b.y, c.b.y);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_FLOAT_EQ(p[r * 3 + k].b.x, p[r * 3 + k + 1].a.x);
+        EXPECT_FLOAT_EQ(p[k * 3 + r].b.y, p[(k + 1) * 3 + r].a.y);
+      }
+    EXPECT_NEAR(p[0].b.x - p[0].a.x, c.wantEdge, 1e-4f) << "corner width";
+    EXPECT_NEAR(p[0].b.y - p[0].a.y, c.wantEdge, 1e-4f) << "corner height";
+    EXPECT_NEAR(p[0].uvB.x, c.wantU, 1e-5f);
+    EXPECT_NEAR(p[0].uvB.y, c.wantV, 1e-5f);
+    EXPECT_NEAR(p[8].uvA.x, 1 - c.wantU, 1e-5f);
+    EXPECT_FLOAT_EQ(p[8].uvB.x, 1.0f);
+    EXPECT_FLOAT_EQ(p[8].uvB.y, 1.0f);
+  }
+}
+
+TEST(NineSlice, TheTableKeepsGoodEntriesAndNamesTheBadOnes) {
+  std::vector<std::string> errors;
+  const auto table = ReadNineSliceTable(nlohmann::json::parse(R"({
+    "_doc": "notes are skipped",
+    "ui/skin/button.png": {"border": 22, "size": 11},
+    "ui/skin/flat.png": {"border": 0, "size": 11},
+    "ui/skin/nosize.png": {"border": 8},
+    "ui/skin/text.png": "big"
+  })"), errors);
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_FLOAT_EQ(table.at("ui/skin/button.png").border, 22);
+  EXPECT_FLOAT_EQ(table.at("ui/skin/button.png").size, 11);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("ui/skin/flat.png"), std::string::npos);
+  errors.clear();
+  EXPECT_TRUE(ReadNineSliceTable(nlohmann::json::array(), errors).empty());
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(UiScale, FollowsTheTighterSideOfTheWindow) {
+  EXPECT_FLOAT_EQ(UiScale(1280, 720), 1.0f);
+  EXPECT_FLOAT_EQ(UiScale(800, 600), 0.625f);
+  EXPECT_FLOAT_EQ(UiScale(2560, 1080), 1.5f);
+  EXPECT_FLOAT_EQ(UiScale(0, 0), 1.0f);
 }
 
 TEST(DevOverlay, KeepsTheLastLogAndAnalyticsLines) {

@@ -9,6 +9,7 @@
 #include "engine/platform/device.h"
 #include "engine/runtime/runtime.h"
 #include "game/ads/ad_manager_mediation.h"
+#include "game/drone/player_health.h"
 #include "game/game_types.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/services/cloud_initializer.h"
@@ -233,6 +234,29 @@ TEST_F(GameManagerTest, WinPaysTheRewardOnTopOfWhatWasSpentDuringTheLevel) {
   EXPECT_EQ(analytics.back(), "Win_Mode_1Level_No_4");
   EXPECT_EQ(conversions.back(), "level_complete=4");
 }
+
+struct StarCase {
+  int health;  // of 200
+  int stars;
+};
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.health << "/200 -> " << c.stars; }
+class GameManagerStars : public GameManagerTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(GameManagerStars, TheWinShowsAStarForEachShareOfHealthTheDroneKept) {
+  GameManager& gm = Controller(0, 0);
+  PlayerHealth* drone = rt.CreateObject("Drone")->AddComponent<PlayerHealth>();
+  for (int i = 0; i < 3; ++i) gm.Stars.emplace_back(rt.CreateObject("Star" + std::to_string(i)));
+  Run(1.2);  // the drone has set itself up (full health)
+  drone->maxHealth = 200;
+  drone->health = GetParam().health;
+  gm.LevelCompleted(true);
+  Run(2.1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(gm.Stars[static_cast<size_t>(i)]->activeSelf(), i < GetParam().stars) << "star " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(HealthKept, GameManagerStars,
+                         ::testing::Values(StarCase{200, 3}, StarCase{150, 3}, StarCase{149, 2}, StarCase{80, 2},
+                                           StarCase{79, 1}, StarCase{1, 1}));
 
 TEST_F(GameManagerTest, PauseHoldsTheEndSequence) {
   GameManager& gm = Controller(0, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "level_test_scene.h"
 
 namespace dovra {
@@ -50,6 +52,43 @@ TEST(GameTimer, TakesTheControllersDisplayAndCountsDownInRealTimeThroughAPause) 
   s.rt.time().timeScale = 1.0f;
   RunFor(s.rt, 2.1);
   EXPECT_TRUE(s.failed->activeSelf());
+}
+
+TEST(GameTimer, TheTimeBarsFillShowsTheShareOfTimeLeft) {
+  LevelTestScene s;
+  s.AddController();
+  GameObject* fillObj = s.rt.CreateObject("Fill");
+  fillObj->transform().SetParent(&s.timeBar->transform());
+  Image* fill = fillObj->AddComponent<Image>();
+  fill->fillAmount = 0.3f;
+  GameTimer* timer = s.rt.CreateObject("Timer")->AddComponent<GameTimer>();
+  timer->seconds = 60.0f;
+  s.rt.Frame(0.02);
+  s.gm->OnStartGameEvent.Raise(s.gm);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+  RunFor(s.rt, 15.1);
+  EXPECT_NEAR(fill->fillAmount, 0.75f, 1e-4f);
+  RunFor(s.rt, 45.1);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.0f);
+  EXPECT_EQ(s.endEvents, 1);
+}
+
+TEST(GameTimer, TheFailedPanelSaysWhyThePlayFailed) {
+  struct Case {
+    bool timeRunsOut;
+    const char* reason;
+  };
+  for (const Case c : {Case{true, "Time ran out"}, Case{false, "Your drone was shot down"}}) {
+    TimerScene s(20.0f);
+    Text* reason = s.rt.CreateObject("Reason")->AddComponent<Text>();
+    s.gm->FailReasonText = reason;
+    s.StartPlay();
+    RunFor(s.rt, 5.1);
+    if (!c.timeRunsOut) s.gm->LevelCompleted(false);  // the drone went down with time left
+    RunFor(s.rt, 20.0);
+    EXPECT_TRUE(s.failed->activeSelf()) << c.reason;
+    EXPECT_EQ(reason->text, c.reason);
+  }
 }
 
 TEST(GameTimer, KeepsOneCountdownAndStopsWhenThePlayEnds) {
