@@ -1,0 +1,152 @@
+#include "game/drone/hit_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace dovra {
+
+namespace {
+constexpr Vec2 kReference{1280.0f, 720.0f};  // the canvas's reference pixels
+constexpr float kEdgeMargin = 6.0f;          // reference pixels between a mark and the edge
+
+HitFeedback* Live(Runtime& rt) { return rt.GetStatics<HitFeedback::Statics>().Instance.get(); }
+}  // namespace
+
+void HitFeedback::EnemyHit(Runtime& rt, bool killed) {
+  if (HitFeedback* f = Live(rt)) f->ShowHit(killed);
+}
+
+void HitFeedback::DroneHit(Runtime& rt, GameObject& drone, const Vec3& shotDirection) {
+  HitFeedback* f = Live(rt);
+  Camera* view = Camera::main(rt);
+  if (!f || !view) return;
+  if (view->transform().root() != drone.transform().root()) return;  // a wingman, not the player's view
+  const float len = glm::length(shotDirection);
+  if (len < 1e-5f) return;
+  f->ShowDroneHit(-shotDirection / len);
+}
+
+void HitFeedback::Awake() {
+  arcs_.assign(DamageArcs.size(), Arc{});
+  if (RectTransform* r = KillText ? KillText->GetComponent<RectTransform>() : nullptr) {
+    killHome_ = r->offsetMin;
+    killHomeMax_ = r->offsetMax;
+  }
+}
+
+void HitFeedback::OnEnable() {
+  rt().GetStatics<Statics>().Instance = this;
+  Hide();
+}
+
+void HitFeedback::OnDisable() {
+  auto& s = rt().GetStatics<Statics>();
+  if (s.Instance.get() == this) s.Instance.Reset();
+  Hide();
+}
+
+void HitFeedback::Hide() {
+  markerLeft_ = killLeft_ = 0.0f;
+  killCount_ = 0;
+  for (Arc& a : arcs_) a.left = 0.0f;
+  if (Text* m = HitMarker.get()) m->color.w = 0.0f;
+  if (Text* k = KillText.get()) k->color.w = 0.0f;
+  for (auto& ref : DamageArcs)
+    if (Image* a = ref.get()) a->color.w = 0.0f;
+}
+
+void HitFeedback::ShowHit(bool killed) {
+  if (Text* m = HitMarker.get()) {
+    const Vec4 c = killed ? KillMarkerColor : MarkerColor;
+    m->color = c;
+    markerLeft_ = MarkerSeconds;
+  }
+  if (!killed) return;
+  killCount_ = killLeft_ > 0.0f ? killCount_ + 1 : 1;
+  killLeft_ = KillSeconds;
+  if (Text* k = KillText.get()) {
+    k->text = "+" + std::to_string(killCount_);
+    k->color.w = 1.0f;
+  }
+}
+
+Vec2 HitFeedback::EdgePoint(const Quat& view, const Vec3& toShooter, Vec2 size, bool* sideEdge) {
+  const Vec3 local = glm::inverse(view) * toShooter;
+  // The way to turn to face the shooter: its sideways and upward parts as the camera sees them.
+  // Straight ahead or behind there is none: ahead reads as the top, behind as the bottom.
+  Vec2 v(local.x, local.y);
+  if (glm::length(v) < 0.05f) v = Vec2(0.0f, local.z >= 0.0f ? 1.0f : -1.0f);
+  else if (local.z < -0.1f && std::abs(v.y) < std::abs(v.x) * 0.25f) v.y = -0.25f * std::abs(v.x);  // behind leans down
+  const Vec2 half = size * 0.5f;
+  const float tx = std::abs(v.x) > 1e-6f ? half.x / std::abs(v.x) : 1e9f;
+  const float ty = std::abs(v.y) > 1e-6f ? half.y / std::abs(v.y) : 1e9f;
+  if (sideEdge) *sideEdge = tx < ty;
+  return v * std::min(tx, ty);
+}
+
+void HitFeedback::ShowDroneHit(const Vec3& toShooter) {
+  if (DamageArcs.empty()) return;
+  if (arcs_.size() != DamageArcs.size()) arcs_.assign(DamageArcs.size(), Arc{});
+  const Camera* view = Camera::main(rt());
+  const Quat turn = view ? view->transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  bool side = false;
+  Vec2 p = EdgePoint(turn, toShooter, kReference, &side);
+  // The mark lies along its edge, just inside it, and wholly on the screen.
+  const Vec2 half = kReference * 0.5f;
+  const Vec2 extent = side ? Vec2(ArcThickness, ArcLength) * 0.5f : Vec2(ArcLength, ArcThickness) * 0.5f;
+  if (side) {
+    p.x = std::copysign(half.x - kEdgeMargin - extent.x, p.x);
+    p.y = std::clamp(p.y, -half.y + extent.y, half.y - extent.y);
+  } else {
+    p.y = std::copysign(half.y - kEdgeMargin - extent.y, p.y);
+    p.x = std::clamp(p.x, -half.x + extent.x, half.x - extent.x);
+  }
+  // The free mark, else the one closest to fading out.
+  size_t pick = 0;
+  for (size_t i = 1; i < arcs_.size(); ++i)
+    if (arcs_[i].left < arcs_[pick].left) pick = i;
+  Image* image = DamageArcs[pick].get();
+  RectTransform* rect = image ? image->GetComponent<RectTransform>() : nullptr;
+  if (!image || !rect) return;
+  rect->anchorMin = rect->anchorMax = Vec2(0.5f);
+  rect->offsetMin = p - extent;
+  rect->offsetMax = p + extent;
+  image->color = ArcColor;
+  arcs_[pick].left = ArcSeconds;
+}
+
+void HitFeedback::Update() {
+  const float dt = static_cast<float>(rt().time().deltaTime);
+  if (markerLeft_ > 0.0f) {
+    markerLeft_ = std::max(0.0f, markerLeft_ - dt);
+    if (Text* m = HitMarker.get()) m->color.w = MarkerSeconds > 0.0f ? markerLeft_ / MarkerSeconds : 0.0f;
+  }
+  if (killLeft_ > 0.0f) {
+    killLeft_ = std::max(0.0f, killLeft_ - dt);
+    const float done = KillSeconds > 0.0f ? 1.0f - killLeft_ / KillSeconds : 1.0f;
+    if (Text* k = KillText.get()) k->color.w = std::clamp(2.0f - 2.0f * done, 0.0f, 1.0f);  // holds, then fades
+    if (RectTransform* r = KillText ? KillText->GetComponent<RectTransform>() : nullptr) {
+      const Vec2 rise(0.0f, KillRise * done);
+      r->offsetMin = killHome_ + rise;
+      r->offsetMax = killHomeMax_ + rise;
+    }
+    if (killLeft_ <= 0.0f) killCount_ = 0;
+  }
+  for (size_t i = 0; i < arcs_.size() && i < DamageArcs.size(); ++i) {
+    Arc& a = arcs_[i];
+    if (a.left <= 0.0f) continue;
+    a.left = std::max(0.0f, a.left - dt);
+    if (Image* img = DamageArcs[i].get()) img->color.w = ArcSeconds > 0.0f ? ArcColor.w * a.left / ArcSeconds : 0.0f;
+  }
+}
+
+}  // namespace dovra

@@ -1,0 +1,151 @@
+// Combat feedback: where the mark toward a shooter sits, the hit marker and the "+1" of hits
+// and kills, and all of it in a level played as dovra-sim plays it.
+#include "game/drone/hit_feedback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/screen.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/weapons/damage_manager.h"
+#include "tests/game/battle/auto_aim_player.h"
+#include "tests/game/battle/battle_session.h"
+#include "tests/game/enemies/enemy_test_support.h"
+
+namespace dovra {
+namespace {
+
+TEST(HitFeedback, TheMarkTowardAShooterSitsOnTheEdgeOfThatSide) {
+  const Vec2 screen(1280.0f, 720.0f);
+  const Quat ahead(1.0f, 0.0f, 0.0f, 0.0f);
+  const Quat turnedRight = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));  // looks along +x
+  struct Case {
+    const char* what;
+    Quat view;
+    Vec3 toShooter;
+    bool side;
+    Vec2 sign;  // expected signs of the point (0: centred on that axis)
+  };
+  const Case cases[] = {
+      {"ahead", ahead, {0, 0, 1}, false, {0, 1}},
+      {"behind", ahead, {0, 0, -1}, false, {0, -1}},
+      {"to the right", ahead, {1, 0, 0}, true, {1, 0}},
+      {"to the left", ahead, {-1, 0, 0}, true, {-1, 0}},
+      {"above", ahead, {0, 1, 0.2f}, false, {0, 1}},
+      {"below, ahead", ahead, {0, -1, 1}, false, {0, -1}},
+      {"behind on the right leans down", ahead, {1, 0, -1}, true, {1, -1}},
+      {"the camera turned: world +x is ahead", turnedRight, {1, 0, 0}, false, {0, 1}},
+      {"the camera turned: world +z is on its left", turnedRight, {0, 0, 1}, true, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    bool side = !c.side;
+    const Vec2 p = HitFeedback::EdgePoint(c.view, c.toShooter, screen, &side);
+    EXPECT_EQ(side, c.side) << c.what;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (c.sign[axis] == 0.0f)
+        EXPECT_NEAR(p[axis], 0.0f, 1.0f) << c.what;
+      else
+        EXPECT_GT(p[axis] * c.sign[axis], 0.0f) << c.what;
+    }
+    // On the screen's border.
+    EXPECT_NEAR(std::max(std::abs(p.x) / 640.0f, std::abs(p.y) / 360.0f), 1.0f, 1e-4) << c.what;
+  }
+}
+
+// A feedback rig of its own and an enemy receiver to shoot at.
+struct Rig {
+  Runtime rt{testing::EnemyRuntimeDef()};
+  HitFeedback* feedback = nullptr;
+  Text* marker = nullptr;
+  Text* kill = nullptr;
+  DamageManager* enemy = nullptr;
+
+  Rig() {
+    GameObject* root = rt.CreateObject("HitFeedback");
+    root->SetActive(false);
+    marker = rt.CreateObject("HitMarker", &root->transform())->AddComponent<Text>();
+    kill = rt.CreateObject("KillText", &root->transform())->AddComponent<Text>();
+    kill->gameObject().AddComponent<RectTransform>();
+    feedback = root->AddComponent<HitFeedback>();
+    feedback->HitMarker = marker;
+    feedback->KillText = kill;
+    root->SetActive(true);
+    MakeEnemy();
+  }
+  void MakeEnemy() {
+    GameObject* e = rt.CreateObject("Enemy");
+    enemy = e->AddComponent<DamageManager>();
+    enemy->HP = enemy->MaxHP = 30;
+  }
+};
+
+TEST(HitFeedback, ThePlayersHitsShowTheMarkerAndKillsAddUpInThePlusCount) {
+  Rig r;
+  GameObject* drone = r.rt.CreateObject("Drone");
+  drone->tag = "Player";
+  r.enemy->ApplyDamage(DamagePack{10, drone});
+  EXPECT_FLOAT_EQ(r.marker->color.w, 1.0f);
+  EXPECT_EQ(r.marker->color, r.feedback->MarkerColor);
+  EXPECT_FLOAT_EQ(r.kill->color.w, 0.0f) << "a hit is no kill";
+  testing::Step(r.rt, r.feedback->MarkerSeconds + 0.05);
+  EXPECT_FLOAT_EQ(r.marker->color.w, 0.0f) << "the marker fades out";
+
+  r.enemy->ApplyDamage(25);  // a blast finishes it
+  EXPECT_EQ(r.marker->color, r.feedback->KillMarkerColor);
+  EXPECT_EQ(r.kill->text, "+1");
+  EXPECT_FLOAT_EQ(r.kill->color.w, 1.0f);
+  r.enemy->ApplyDamage(25);  // the dead take no more hits
+  EXPECT_EQ(r.feedback->kills(), 1);
+
+  testing::Step(r.rt, 0.2);
+  r.MakeEnemy();
+  r.enemy->ApplyDamage(DamagePack{40, drone});
+  EXPECT_EQ(r.kill->text, "+2") << "a kill while the +1 shows adds to it";
+  testing::Step(r.rt, r.feedback->KillSeconds + 0.05);
+  EXPECT_FLOAT_EQ(r.kill->color.w, 0.0f);
+  r.MakeEnemy();
+  r.enemy->ApplyDamage(DamagePack{40, nullptr});
+  EXPECT_EQ(r.kill->text, "+1") << "after it faded the count starts again";
+}
+
+TEST(HitFeedback, InALevelHitsKillsAndEnemyFireOnTheDroneAllShow) {
+  battle::BattleSession s(0, 3, 7);
+  ASSERT_TRUE(s.loaded());
+  Runtime& rt = s.rt();
+  for (int i = 0; i < 60 * 20 && !rt.Find("Canvas/ObjectivePanel/TopToContinue")->activeInHierarchy(); ++i) s.Frame();
+  s.Step({{"click", "Canvas/ObjectivePanel/TopToContinue"}});
+  const Text* marker = rt.Find("Canvas/HitFeedback/HitMarker")->GetComponent<Text>();
+  const Text* kill = rt.Find("Canvas/HitFeedback/KillText")->GetComponent<Text>();
+  std::vector<const Image*> arcs;
+  for (int i = 0; i < 4; ++i)
+    arcs.push_back(rt.Find("Canvas/HitFeedback/DamageArc" + std::to_string(i))->GetComponent<Image>());
+  battle::AutoAimPlayer player(s);
+  bool marked = false, plusOne = false, arcOnEdge = false;
+  Levels_Manager* lm = Levels_Manager::Instance(rt);
+  for (int frame = 0; frame < 60 * 120 && !(lm->IsCompleted && marked && plusOne && arcOnEdge); ++frame) {
+    player.Act();
+    s.Frame();
+    marked |= marker->color.w > 0.0f;
+    plusOne |= kill->color.w > 0.0f && kill->text.starts_with("+");
+    for (const Image* a : arcs) {
+      if (a->color.w <= 0.0f) continue;
+      const Rect box = rt.Get<UiSystem>().ScreenRect(a->gameObject());
+      const Vec2 screen(rt.Get<Screen>().width(), rt.Get<Screen>().height());
+      // Lit against one of the screen's edges and wholly on it.
+      const bool inside = box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x && box.max.y <= screen.y;
+      const float gap = std::min({box.min.x, box.min.y, screen.x - box.max.x, screen.y - box.max.y});
+      arcOnEdge |= inside && gap < 20.0f;
+    }
+  }
+  EXPECT_TRUE(marked) << "no hit marker";
+  EXPECT_TRUE(plusOne) << "no +1";
+  EXPECT_TRUE(arcOnEdge) << "no mark toward a shooter";
+}
+
+}  // namespace
+}  // namespace dovra
