@@ -7,26 +7,26 @@
 #                                            spoken from content/levels/freemode_objectives.json
 #   content/audio/vo/spoken_freemode.json    the free-mode objective texts the clips speak
 #   content/audio/sfx/*.wav                  interface and game sound cues and the music (sox)
-#   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0 (ffmpeg),
-#   content/video/tutorial_level{NN}.mp4.json   with the sidecar {"length", "width", "height"}
+#   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0, recorded
+#   content/video/tutorial_level{NN}.mp4.json   from the game by tools/make_tutorials.sh, with the
+#                                              sidecar {"length", "width", "height"}
 # All audio is mono WAV, kept small: the voice-over 8 kHz 8-bit with a radio band-pass (it is a
 # mission briefing over the radio), the cues 16 kHz 16-bit and the music 11.025 kHz 16-bit.
-# The output is the same on every run (sox runs repeatable, with its random generators seeded;
-# espeak-ng and x264 are deterministic), so the committed files only change with their inputs.
-# Needs espeak-ng, sox, ffmpeg, ffprobe and python3. tools/setup.sh does not run it.
+# The audio is the same on every run (sox runs repeatable, with its random generators seeded;
+# espeak-ng is deterministic), so the committed files only change with their inputs.
+# Needs espeak-ng, sox and python3 (the video: see tools/make_tutorials.sh). tools/setup.sh does not
+# run it.
 #
-# Usage: tools/make_media.sh [vo|freevo|sfx|video|heli ...]   (no argument: everything)
+# Usage: tools/make_media.sh [vo|freevo|sfx|video|heli ...]   (no argument: all the audio)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 AUDIO="$ROOT/content/audio"
-VIDEO="$ROOT/content/video"
 RATE=16000       # cues
 VO_RATE=8000     # voice-over, 8-bit
 MUSIC_RATE=11025
-FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-for tool in espeak-ng sox ffmpeg ffprobe python3; do
+for tool in espeak-ng sox python3; do
   command -v "$tool" >/dev/null || { echo "make_media: $tool is missing" >&2; exit 1; }
 done
 
@@ -269,26 +269,11 @@ make_heli() {
   synth minigun     synth 1.0 pinknoise tremolo 40 80 lowpass 2500 norm -5
 }
 
-make_video() {
-  mkdir -p "$VIDEO"
-  local hints=("Drag anywhere to aim the drone camera" "Tap FIRE to shoot the enemy soldiers" "Switch to bombs and rockets for vehicles")
-  local lengths=(6 6 7)
-  local w=320 h=180
-  for i in 0 1 2; do
-    local nn out
-    nn="$(printf '%02d' $((i + 1)))"
-    out="$VIDEO/tutorial_level$nn.mp4"
-    ffmpeg -v error -y -f lavfi -i "testsrc2=size=${w}x${h}:rate=15:duration=${lengths[$i]}" \
-      -vf "drawbox=y=ih-44:w=iw:h=44:color=black@0.6:t=fill,drawtext=fontfile=$FONT:text='Tutorial $((i + 1))':x=10:y=10:fontsize=20:fontcolor=white,drawtext=fontfile=$FONT:text='${hints[$i]}':x=(w-text_w)/2:y=h-32:fontsize=12:fontcolor=white" \
-      -c:v libx264 -pix_fmt yuv420p -preset veryslow -crf 35 -an "$out"
-    local len
-    len="$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$out")"
-    printf '{"length": %.3f, "width": %d, "height": %d}\n' "$len" "$w" "$h" >"$out.json"
-  done
-}
+# The tutorial clips are recorded from the game itself (tools/make_tutorials.sh).
+make_video() { "$ROOT/tools/make_tutorials.sh"; }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(vo freevo sfx video heli)
+[ ${#targets[@]} -gt 0 ] || targets=(vo freevo sfx heli)
 for t in "${targets[@]}"; do
   case "$t" in
     vo) make_vo ;;
