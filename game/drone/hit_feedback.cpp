@@ -11,11 +11,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace dovra {
 
 namespace {
-constexpr Vec2 kReference{1280.0f, 720.0f};  // the canvas's reference pixels
+constexpr Vec2 kReference{1280.0f, 720.0f};  // the canvas's reference pixels, outside a canvas
 constexpr float kEdgeMargin = 6.0f;          // reference pixels between a mark and the edge
 
 HitFeedback* Live(Runtime& rt) { return rt.GetStatics<HitFeedback::Statics>().Instance.get(); }
@@ -98,17 +99,25 @@ void HitFeedback::ShowDroneHit(const Vec3& toShooter) {
   if (arcs_.size() != DamageArcs.size()) arcs_.assign(DamageArcs.size(), Arc{});
   const Camera* view = Camera::main(rt());
   const Quat turn = view ? view->transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  // The screen in reference pixels (its shape is the window's).
+  UiSystem& ui = rt().Get<UiSystem>();
+  const Vec2 scale = ui.ScaleAt(gameObject());
+  const Vec2 screen = scale.x > 0.0f && scale.y > 0.0f ? ui.ScreenRect(gameObject()).size() / scale : kReference;
   bool side = false;
-  Vec2 p = EdgePoint(turn, toShooter, kReference, &side);
-  // The mark lies along its edge, just inside it, and wholly on the screen.
-  const Vec2 half = kReference * 0.5f;
+  const Vec2 p = EdgePoint(turn, toShooter, screen, &side);
+  // The mark lies along its edge, just inside it, and wholly on the screen: anchored on the
+  // edge itself (so it holds at any window shape), offset inward.
   const Vec2 extent = side ? Vec2(ArcThickness, ArcLength) * 0.5f : Vec2(ArcLength, ArcThickness) * 0.5f;
+  Vec2 anchor = Vec2(0.5f) + p / screen;
+  Vec2 centre(0.0f);  // offset of the mark's centre from its anchor, reference pixels
   if (side) {
-    p.x = std::copysign(half.x - kEdgeMargin - extent.x, p.x);
-    p.y = std::clamp(p.y, -half.y + extent.y, half.y - extent.y);
+    anchor.x = p.x > 0.0f ? 1.0f : 0.0f;
+    anchor.y = std::clamp(anchor.y, extent.y / screen.y, 1.0f - extent.y / screen.y);
+    centre.x = std::copysign(kEdgeMargin + extent.x, -p.x);
   } else {
-    p.y = std::copysign(half.y - kEdgeMargin - extent.y, p.y);
-    p.x = std::clamp(p.x, -half.x + extent.x, half.x - extent.x);
+    anchor.y = p.y > 0.0f ? 1.0f : 0.0f;
+    anchor.x = std::clamp(anchor.x, extent.x / screen.x, 1.0f - extent.x / screen.x);
+    centre.y = std::copysign(kEdgeMargin + extent.y, -p.y);
   }
   // The free mark, else the one closest to fading out.
   size_t pick = 0;
@@ -117,9 +126,9 @@ void HitFeedback::ShowDroneHit(const Vec3& toShooter) {
   Image* image = DamageArcs[pick].get();
   RectTransform* rect = image ? image->GetComponent<RectTransform>() : nullptr;
   if (!image || !rect) return;
-  rect->anchorMin = rect->anchorMax = Vec2(0.5f);
-  rect->offsetMin = p - extent;
-  rect->offsetMax = p + extent;
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->offsetMin = centre - extent;
+  rect->offsetMax = centre + extent;
   image->color = ArcColor;
   arcs_[pick].left = ArcSeconds;
 }

@@ -113,38 +113,46 @@ TEST(HitFeedback, ThePlayersHitsShowTheMarkerAndKillsAddUpInThePlusCount) {
   EXPECT_EQ(r.kill->text, "+1") << "after it faded the count starts again";
 }
 
-TEST(HitFeedback, InALevelHitsKillsAndEnemyFireOnTheDroneAllShow) {
-  battle::BattleSession s(0, 3, 7);
-  ASSERT_TRUE(s.loaded());
-  Runtime& rt = s.rt();
-  for (int i = 0; i < 60 * 20 && !rt.Find("Canvas/ObjectivePanel/TopToContinue")->activeInHierarchy(); ++i) s.Frame();
-  s.Step({{"click", "Canvas/ObjectivePanel/TopToContinue"}});
-  const Text* marker = rt.Find("Canvas/HitFeedback/HitMarker")->GetComponent<Text>();
-  const Text* kill = rt.Find("Canvas/HitFeedback/KillText")->GetComponent<Text>();
-  std::vector<const Image*> arcs;
-  for (int i = 0; i < 4; ++i)
-    arcs.push_back(rt.Find("Canvas/HitFeedback/DamageArc" + std::to_string(i))->GetComponent<Image>());
-  battle::AutoAimPlayer player(s);
-  bool marked = false, plusOne = false, arcOnEdge = false;
-  Levels_Manager* lm = Levels_Manager::Instance(rt);
-  for (int frame = 0; frame < 60 * 120 && !(lm->IsCompleted && marked && plusOne && arcOnEdge); ++frame) {
-    player.Act();
-    s.Frame();
-    marked |= marker->color.w > 0.0f;
-    plusOne |= kill->color.w > 0.0f && kill->text.starts_with("+");
-    for (const Image* a : arcs) {
-      if (a->color.w <= 0.0f) continue;
-      const Rect box = rt.Get<UiSystem>().ScreenRect(a->gameObject());
-      const Vec2 screen(rt.Get<Screen>().width(), rt.Get<Screen>().height());
-      // Lit against one of the screen's edges and wholly on it.
-      const bool inside = box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x && box.max.y <= screen.y;
-      const float gap = std::min({box.min.x, box.min.y, screen.x - box.max.x, screen.y - box.max.y});
-      arcOnEdge |= inside && gap < 20.0f;
+// The player of the first run aims and fires; in the second, on a 4:3 window, the drone only
+// takes the enemies' fire.
+TEST(HitFeedback, InALevelHitsKillsAndEnemyFireOnTheDroneShowAndTheMarksHoldOnAnyWindowShape) {
+  for (const bool playing : {true, false}) {
+    const Vec2 size = playing ? Vec2(1280, 720) : Vec2(800, 600);
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    battle::BattleSession s(0, 3, 7);
+    ASSERT_TRUE(s.loaded());
+    Runtime& rt = s.rt();
+    rt.Get<Screen>().SetSize(int(size.x), int(size.y));
+    for (int i = 0; i < 60 * 20 && !rt.Find("Canvas/ObjectivePanel/TopToContinue")->activeInHierarchy(); ++i) s.Frame();
+    s.Step({{"click", "Canvas/ObjectivePanel/TopToContinue"}});
+    const Text* marker = rt.Find("Canvas/HitFeedback/HitMarker")->GetComponent<Text>();
+    const Text* kill = rt.Find("Canvas/HitFeedback/KillText")->GetComponent<Text>();
+    std::vector<const Image*> arcs;
+    for (int i = 0; i < 4; ++i)
+      arcs.push_back(rt.Find("Canvas/HitFeedback/DamageArc" + std::to_string(i))->GetComponent<Image>());
+    battle::AutoAimPlayer player(s);
+    bool marked = false, plusOne = false, arcLit = false;
+    int misplaced = 0;  // frames with a lit mark off the screen or away from its edges
+    Levels_Manager* lm = Levels_Manager::Instance(rt);
+    for (int frame = 0; frame < 60 * 120 && !lm->IsCompleted; ++frame) {
+      if (playing) player.Act();
+      s.Frame();
+      marked |= marker->color.w > 0.0f;
+      plusOne |= kill->color.w > 0.0f && kill->text.starts_with("+");
+      for (const Image* a : arcs) {
+        if (a->color.w <= 0.0f) continue;
+        arcLit = true;
+        const Rect box = rt.Get<UiSystem>().ScreenRect(a->gameObject());
+        const bool inside = box.min.x >= 0 && box.min.y >= 0 && box.max.x <= size.x && box.max.y <= size.y;
+        const float gap = std::min({box.min.x, box.min.y, size.x - box.max.x, size.y - box.max.y});
+        if (!inside || gap > 20.0f) ++misplaced;
+      }
     }
+    EXPECT_EQ(marked, playing) << "the hit marker shows when, and only when, the player hits";
+    EXPECT_EQ(plusOne, playing) << "the +1 shows when, and only when, the player kills";
+    EXPECT_TRUE(arcLit) << "no mark toward a shooter";
+    EXPECT_EQ(misplaced, 0);
   }
-  EXPECT_TRUE(marked) << "no hit marker";
-  EXPECT_TRUE(plusOne) << "no +1";
-  EXPECT_TRUE(arcOnEdge) << "no mark toward a shooter";
 }
 
 }  // namespace
