@@ -19,6 +19,13 @@ namespace {
 constexpr Vec2 kReference{1280.0f, 720.0f};  // the canvas's reference pixels, outside a canvas
 constexpr float kEdgeMargin = 6.0f;          // reference pixels between a mark and the edge
 
+// A fraction along an edge moved so that a mark `halfLength` (a fraction too) either side of it
+// stays on that edge; the middle when the mark is longer than the edge.
+float KeepOn(float at, float halfLength) {
+  const float m = std::min(0.5f, halfLength);
+  return std::clamp(at, m, 1.0f - m);
+}
+
 HitFeedback* Live(Runtime& rt) { return rt.GetStatics<HitFeedback::Statics>().Instance.get(); }
 }  // namespace
 
@@ -61,8 +68,8 @@ void HitFeedback::Hide() {
   for (Arc& a : arcs_) a.left = 0.0f;
   if (Text* m = HitMarker.get()) m->color.w = 0.0f;
   if (Text* k = KillText.get()) k->color.w = 0.0f;
-  for (auto& ref : DamageArcs)
-    if (Image* a = ref.get()) a->color.w = 0.0f;
+  for (size_t i = 0; i < DamageArcs.size(); ++i)
+    for (Image* layer : Layers(i)) layer->color.w = 0.0f;
 }
 
 void HitFeedback::ShowHit(bool killed) {
@@ -105,32 +112,43 @@ void HitFeedback::ShowDroneHit(const Vec3& toShooter) {
   const Vec2 screen = scale.x > 0.0f && scale.y > 0.0f ? ui.ScreenRect(gameObject()).size() / scale : kReference;
   bool side = false;
   const Vec2 p = EdgePoint(turn, toShooter, screen, &side);
-  // The mark lies along its edge, just inside it, and wholly on the screen: anchored on the
-  // edge itself (so it holds at any window shape), offset inward.
-  const Vec2 extent = side ? Vec2(ArcThickness, ArcLength) * 0.5f : Vec2(ArcLength, ArcThickness) * 0.5f;
-  Vec2 anchor = Vec2(0.5f) + p / screen;
-  Vec2 centre(0.0f);  // offset of the mark's centre from its anchor, reference pixels
-  if (side) {
-    anchor.x = p.x > 0.0f ? 1.0f : 0.0f;
-    anchor.y = std::clamp(anchor.y, extent.y / screen.y, 1.0f - extent.y / screen.y);
-    centre.x = std::copysign(kEdgeMargin + extent.x, -p.x);
-  } else {
-    anchor.y = p.y > 0.0f ? 1.0f : 0.0f;
-    anchor.x = std::clamp(anchor.x, extent.x / screen.x, 1.0f - extent.x / screen.x);
-    centre.y = std::copysign(kEdgeMargin + extent.y, -p.y);
-  }
-  // The free mark, else the one closest to fading out.
+  // The free arc, else the one closest to fading out.
   size_t pick = 0;
   for (size_t i = 1; i < arcs_.size(); ++i)
     if (arcs_[i].left < arcs_[pick].left) pick = i;
-  Image* image = DamageArcs[pick].get();
-  RectTransform* rect = image ? image->GetComponent<RectTransform>() : nullptr;
-  if (!image || !rect) return;
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->offsetMin = centre - extent;
-  rect->offsetMax = centre + extent;
-  image->color = ArcColor;
+  // Each layer lies along the edge, just inside it, and wholly on the screen: anchored on the
+  // edge itself (so it holds at any window shape), offset inward.
+  const std::vector<Image*> layers = Layers(pick);
+  for (size_t k = 0; k < layers.size(); ++k) {
+    RectTransform* rect = layers[k]->GetComponent<RectTransform>();
+    if (!rect) continue;
+    const float length = ArcLength * (1.0f - 0.7f * static_cast<float>(k) / static_cast<float>(layers.size()));
+    const float thickness = ArcThickness * static_cast<float>(k + 1);
+    const Vec2 extent = side ? Vec2(thickness, length) * 0.5f : Vec2(length, thickness) * 0.5f;
+    Vec2 anchor = Vec2(0.5f) + p / screen;
+    Vec2 centre(0.0f);  // offset of the layer's centre from its anchor, reference pixels
+    if (side) {
+      anchor.x = p.x > 0.0f ? 1.0f : 0.0f;
+      anchor.y = KeepOn(anchor.y, ArcLength * 0.5f / screen.y);
+      centre.x = std::copysign(kEdgeMargin + extent.x, -p.x);
+    } else {
+      anchor.y = p.y > 0.0f ? 1.0f : 0.0f;
+      anchor.x = KeepOn(anchor.x, ArcLength * 0.5f / screen.x);
+      centre.y = std::copysign(kEdgeMargin + extent.y, -p.y);
+    }
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->offsetMin = centre - extent;
+    rect->offsetMax = centre + extent;
+    layers[k]->color = ArcColor;
+  }
   arcs_[pick].left = ArcSeconds;
+}
+
+std::vector<Image*> HitFeedback::Layers(size_t arc) const {
+  std::vector<Image*> out;
+  if (arc < DamageArcs.size())
+    if (GameObject* g = DamageArcs[arc].get()) g->GetComponentsInChildren<Image>(out, true);
+  return out;
 }
 
 void HitFeedback::Update() {
@@ -154,7 +172,8 @@ void HitFeedback::Update() {
     Arc& a = arcs_[i];
     if (a.left <= 0.0f) continue;
     a.left = std::max(0.0f, a.left - dt);
-    if (Image* img = DamageArcs[i].get()) img->color.w = ArcSeconds > 0.0f ? ArcColor.w * a.left / ArcSeconds : 0.0f;
+    const float alpha = ArcSeconds > 0.0f ? ArcColor.w * a.left / ArcSeconds : 0.0f;
+    for (Image* layer : Layers(i)) layer->color.w = alpha;
   }
 }
 

@@ -5,10 +5,12 @@
 //    (white; red on the killing hit), fading over MarkerSeconds.
 //  * Every kill pops a "+1" beside the crosshair that rises and fades over KillSeconds; kills
 //    while it shows add up ("+2", "+3").
-//  * Every enemy shot that hits the drone the player looks through lights a red mark at the
+//  * Every enemy shot that hits the drone the player looks through lights a red arc at the
 //    screen's edge on the side the shot came from (ahead: top, behind: bottom, left and right
 //    as seen through the camera), fading over ArcSeconds. Shots from several sides light
-//    several marks (the oldest is reused when all are lit).
+//    several arcs (the oldest is reused when all are lit). An arc is drawn as the images under
+//    its object, stacked from the edge: the first the longest and thinnest, each next one
+//    shorter and thicker, so together they bulge toward the screen's middle.
 // The interface objects sit under the level's canvas, so they show in the interface tree of a
 // headless run as well. The scene's feedback registers itself while enabled; without one the
 // requests do nothing.
@@ -35,13 +37,14 @@ class HitFeedback : public Component {
 
   Ref<Text> HitMarker;                 // the "×" over the crosshair
   Ref<Text> KillText;                  // "+1" beside the crosshair
-  std::vector<Ref<Image>> DamageArcs;  // edge marks, each with a RectTransform
+  std::vector<Ref<GameObject>> DamageArcs;  // arcs: objects without a RectTransform whose
+                                           // child images (with RectTransforms) are the layers
   float MarkerSeconds = 0.25f;         // game time
   float KillSeconds = 0.9f;            // game time
   float KillRise = 50.0f;              // reference pixels the "+1" rises
   float ArcSeconds = 1.2f;             // game time
-  float ArcLength = 300.0f;            // reference pixels along the edge
-  float ArcThickness = 14.0f;          // reference pixels
+  float ArcLength = 320.0f;            // reference pixels along the edge (the first layer)
+  float ArcThickness = 6.0f;           // reference pixels (the first layer; each next one adds as much)
   Vec4 MarkerColor{1.0f, 1.0f, 1.0f, 1.0f};
   Vec4 KillMarkerColor{1.0f, 0.2f, 0.15f, 1.0f};
   Vec4 ArcColor{0.95f, 0.1f, 0.05f, 0.85f};
@@ -71,6 +74,7 @@ class HitFeedback : public Component {
   struct Arc {
     float left = 0.0f;  // seconds of its fade left
   };
+  std::vector<Image*> Layers(size_t arc) const;
   void Hide();
   float markerLeft_ = 0.0f;
   float killLeft_ = 0.0f;

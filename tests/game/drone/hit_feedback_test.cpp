@@ -127,9 +127,10 @@ TEST(HitFeedback, InALevelHitsKillsAndEnemyFireOnTheDroneShowAndTheMarksHoldOnAn
     s.Step({{"click", "Canvas/ObjectivePanel/TopToContinue"}});
     const Text* marker = rt.Find("Canvas/HitFeedback/HitMarker")->GetComponent<Text>();
     const Text* kill = rt.Find("Canvas/HitFeedback/KillText")->GetComponent<Text>();
-    std::vector<const Image*> arcs;
+    std::vector<Image*> arcs;  // every layer of every arc
     for (int i = 0; i < 4; ++i)
-      arcs.push_back(rt.Find("Canvas/HitFeedback/DamageArc" + std::to_string(i))->GetComponent<Image>());
+      rt.Find("Canvas/HitFeedback/DamageArc" + std::to_string(i))->GetComponentsInChildren<Image>(arcs, true);
+    ASSERT_EQ(arcs.size(), 12u);
     battle::AutoAimPlayer player(s);
     bool marked = false, plusOne = false, arcLit = false;
     int misplaced = 0;  // frames with a lit mark off the screen or away from its edges
