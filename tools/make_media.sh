@@ -195,6 +195,12 @@ make_combat_sfx() {
   piece ign synth 0.3 sine 90:35 fade 0 0.3 0.25
   piece roar synth 1.3 pinknoise tremolo 30 25 fade 0.02 1.3 1.0 lowpass 2600 highpass 120
   mixdown rocket_launch ign roar -- overdrive 6 norm -2
+  # A rocket in flight: its motor's hiss, a seamless 1 s loop that follows the rocket.
+  synth rocket_flight synth 1.0 pinknoise tremolo 25 20 highpass 300 lowpass 3500 norm -8
+  # The tick of a hit on an enemy, under the hit marker.
+  piece tk1 synth 0.045 sine 3200 fade 0 0.045 0.04
+  piece tk2 synth 0.045 whitenoise fade 0 0.012 0.01 bandpass 4500 1500 gain -8
+  mixdown hit_tick tk1 tk2 -- norm -6
   # Bomb whistle: a falling tone with a slight warble, for the bomb's fall.
   piece whistle synth 1.8 sine 1900:520 tremolo 7 15 fade 0.15 1.8 0.25
   piece air synth 1.8 pinknoise fade 0.3 1.8 0.3 highpass 1500 gain -22

@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
@@ -56,6 +57,8 @@ void RegisterDroneControlTypes(TypeRegistry& reg) {
   reg.Add<HitFeedback>("HitFeedback")
       .Field("HitMarker", &HitFeedback::HitMarker)
       .Field("KillText", &HitFeedback::KillText)
+      .Field("HitSound", &HitFeedback::HitSound)
+      .Field("TickSeconds", &HitFeedback::TickSeconds)
       .Field("DamageArcs", &HitFeedback::DamageArcs)
       .Field("MarkerSeconds", &HitFeedback::MarkerSeconds)
       .Field("KillSeconds", &HitFeedback::KillSeconds)

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/level/pref_keys.h"
 
 namespace dovra {
 
@@ -73,6 +75,12 @@ void HitFeedback::Hide() {
 }
 
 void HitFeedback::ShowHit(bool killed) {
+  const double now = rt().time().realtimeSinceStartup;
+  if (AudioSource* tick = HitSound.get();
+      tick && !killed && (lastTick_ < 0.0 || now - lastTick_ >= TickSeconds) && rt().prefs().GetInt(prefs::kSoundSave, 0) == 0) {
+    tick->PlayOneShot(tick->clip);
+    lastTick_ = now;
+  }
   if (Text* m = HitMarker.get()) {
     const Vec4 c = killed ? KillMarkerColor : MarkerColor;
     m->color = c;

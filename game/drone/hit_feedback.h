@@ -1,8 +1,10 @@
 #pragma once
 // HitFeedback: what the player sees of the fight at the crosshair and the screen's edge.
 //  * Every hit on an enemy (only the player's weapons and the blasts they set off hurt enemies)
-//    flashes the hit marker over the crosshair
-//    (white; red on the killing hit), fading over MarkerSeconds.
+//    flashes the hit marker over the crosshair (white; red on the killing hit), fading over
+//    MarkerSeconds, and ticks HitSound (at most once every TickSeconds, so a minigun's stream
+//    stays a rattle of ticks, and not with the player's sound switch off; a kill has its own
+//    cues).
 //  * Every kill pops a "+1" beside the crosshair that rises and fades over KillSeconds; kills
 //    while it shows add up ("+2", "+3").
 //  * Every enemy shot that hits the drone the player looks through lights a red arc at the
@@ -23,6 +25,7 @@
 
 namespace dovra {
 
+class AudioSource;
 class GameObject;
 class Image;
 class RectTransform;
@@ -37,6 +40,8 @@ class HitFeedback : public Component {
 
   Ref<Text> HitMarker;                 // the "×" over the crosshair
   Ref<Text> KillText;                  // "+1" beside the crosshair
+  Ref<AudioSource> HitSound;           // optional
+  float TickSeconds = 0.08f;           // real time between two ticks at least
   std::vector<Ref<GameObject>> DamageArcs;  // arcs: objects without a RectTransform whose
                                            // child images (with RectTransforms) are the layers
   float MarkerSeconds = 0.25f;         // game time
@@ -76,6 +81,7 @@ class HitFeedback : public Component {
   };
   std::vector<Image*> Layers(size_t arc) const;
   void Hide();
+  double lastTick_ = -1.0;  // real time of the last tick
   float markerLeft_ = 0.0f;
   float killLeft_ = 0.0f;
   int killCount_ = 0;

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/level/pref_keys.h"
 #include "game/weapons/damage_manager.h"
 #include "tests/game/battle/auto_aim_player.h"
 #include "tests/game/battle/battle_session.h"
@@ -111,6 +114,25 @@ TEST(HitFeedback, ThePlayersHitsShowTheMarkerAndKillsAddUpInThePlusCount) {
   r.MakeEnemy();
   r.enemy->ApplyDamage(DamagePack{40, nullptr});
   EXPECT_EQ(r.kill->text, "+1") << "after it faded the count starts again";
+}
+
+TEST(HitFeedback, HitsTickAtMostOncePerTickTimeAndNotWithTheSoundOff) {
+  for (const int soundSwitch : {0, 1}) {
+    Rig r;
+    r.rt.prefs().SetInt(prefs::kSoundSave, soundSwitch);
+    auto* tick = r.feedback->gameObject().AddComponent<AudioSource>();
+    tick->clip = std::make_shared<AudioClip>();
+    r.feedback->HitSound = tick;
+    const auto& history = r.rt.Get<AudioSystem>().history();
+    r.enemy->HP = r.enemy->MaxHP = 1000;
+    r.enemy->ApplyDamage(10);
+    r.enemy->ApplyDamage(10);  // the same moment: one tick
+    testing::Step(r.rt, r.feedback->TickSeconds + 0.02);
+    r.enemy->ApplyDamage(10);
+    testing::Step(r.rt, r.feedback->TickSeconds + 0.02);
+    r.enemy->ApplyDamage(1000);  // the kill has its own cues
+    EXPECT_EQ(history.size(), soundSwitch == 0 ? 2u : 0u) << "sound switch " << soundSwitch;
+  }
 }
 
 // The player of the first run aims and fires; in the second, on a 4:3 window, the drone only

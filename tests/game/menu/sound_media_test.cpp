@@ -17,7 +17,7 @@ TEST(SoundMedia, EveryCueAndTheMusicAreMonoClipsWithALength) {
   for (const char* name : {"play", "level", "free", "drone_unlock", "zoom", "coin", "enemy_down", "win", "fail",
                            "target_destroy", "big_target", "music", "gun", "reload", "rocket_launch", "bomb_whistle",
                            "explosion_near", "explosion_far", "enemy_shot", "tank_cannon", "engine_tank", "engine_car",
-                           "drone_flight", "combat_music"}) {
+                           "drone_flight", "combat_music", "rocket_flight", "hit_tick"}) {
     const std::string path = std::string("audio/sfx/") + name + ".wav";
     AudioClipRef clip = assets.Audio(path);
     EXPECT_EQ(clip->channels, 1) << path;
