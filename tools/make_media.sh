@@ -155,7 +155,8 @@ make_sfx() {
     parts+=("$tmp/f$i.wav")
   done
   sox "${parts[@]}" "$AUDIO/sfx/fail.wav" norm -3
-  # Music: a 16-bar loop of a low drone pad and a pulse, 24 s.
+  # Menu music: a 16-bar loop of a low drone pad and a pulse, with a soft arpeggio of each
+  # chord's tones over it from the fifth bar on, 24 s.
   local chords=("110 165 220" "98 147 196" "87 131 175" "98 147 196")
   local mr="$MUSIC_RATE"
   parts=()
@@ -165,10 +166,21 @@ make_sfx() {
       read -r a b d <<<"$c"
       sox -n -r "$mr" -c 1 -b 16 "$tmp/m$k.wav" synth 1.5 sine "$a" synth 1.5 sine mix "$b" synth 1.5 triangle mix "$d" \
         tremolo 4 40 fade 0.05 1.5 0.1 vol 0.5
+      if [ "$bar" -gt 0 ]; then
+        local arp=()
+        local n=0
+        for f in "$((a * 2))" "$((b * 2))" "$((d * 2))" "$((a * 4))" "$((d * 2))" "$((b * 2))"; do
+          sox -n -r "$mr" -c 1 -b 16 "$tmp/a$k-$n.wav" synth 0.25 triangle "$f" fade 0.005 0.25 0.2 vol 0.22
+          arp+=("$tmp/a$k-$n.wav")
+          n=$((n + 1))
+        done
+        sox "${arp[@]}" "$tmp/arp$k.wav"
+        sox -m "$tmp/m$k.wav" "$tmp/arp$k.wav" "$tmp/mm$k.wav"
+        mv "$tmp/mm$k.wav" "$tmp/m$k.wav"
+      fi
       parts+=("$tmp/m$k.wav")
       k=$((k + 1))
     done
-    : "$bar"
   done
   sox "${parts[@]}" "$AUDIO/sfx/music.wav" norm -6
 }
