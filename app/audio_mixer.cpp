@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -14,8 +17,27 @@ namespace dovra::app {
 
 namespace {
 constexpr int kChannels = 32;
-constexpr float kHearingDistance = 150.0f;  // metres at which a fully 3D source fades out
 }  // namespace
+
+StereoGain Spatialise(const Vec3& source, float spatialBlend, const Vec3& ear, const Vec3& earRight) {
+  const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+  if (blend <= 0.0f) return {};
+  const Vec3 offset = source - ear;
+  const float d = glm::length(offset);
+  StereoGain placed;
+  if (d > kFullVolumeDistance) {
+    const float edge = std::clamp(1.0f - (d - kFullVolumeDistance) / (kHearingDistance - kFullVolumeDistance), 0.0f, 1.0f);
+    placed.volume = kFullVolumeDistance / d * edge;
+  }
+  if (d > 1e-4f) {
+    const float side = std::clamp(glm::dot(offset / d, earRight), -1.0f, 1.0f);  // -1 left .. 1 right
+    const float angle = (side + 1.0f) * 0.25f * glm::pi<float>();               // 0 .. pi/2
+    placed.left = std::min(1.0f, std::sqrt(2.0f) * std::cos(angle));
+    placed.right = std::min(1.0f, std::sqrt(2.0f) * std::sin(angle));
+  }
+  auto mix = [blend](float v) { return 1.0f - blend + blend * v; };
+  return {mix(placed.volume), mix(placed.left), mix(placed.right)};
+}
 
 std::vector<int16_t> ResampleForPitch(const int16_t* samples, size_t frames, int channels, float pitch) {
   if (pitch <= 0.0f || channels < 1 || frames == 0) return std::vector<int16_t>(samples, samples + frames * std::max(channels, 1));
@@ -95,7 +117,23 @@ Mix_Chunk* AudioMixer::ChunkFor(const std::string& path, float pitch) {
   return c;
 }
 
-int AudioMixer::Start(Mix_Chunk* chunk, bool loop, float volume) {
+void AudioMixer::Apply(int channel, float volume, const StereoGain& place) {
+  Mix_Volume(channel, static_cast<int>(std::clamp(volume * place.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  Mix_SetPanning(channel, byte(place.left), byte(place.right));  // 255, 255 removes the pan
+}
+
+bool AudioMixer::Ear(Vec3& position, Vec3& right) const {
+  position = Vec3(0.0f);
+  right = Vec3(1.0f, 0.0f, 0.0f);
+  const AudioListener* listener = AudioListener::main(rt_);
+  if (!listener) return false;
+  position = listener->transform().position();
+  right = listener->transform().right();
+  return true;
+}
+
+int AudioMixer::Start(Mix_Chunk* chunk, bool loop, float volume, const StereoGain& place) {
   if (!chunk) return -1;
   int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0) {  // every channel busy: take more
@@ -103,7 +141,7 @@ int AudioMixer::Start(Mix_Chunk* chunk, bool loop, float volume) {
     ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   }
   if (ch >= 0) {
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Apply(ch, volume, place);
     if (suspended_) Mix_Pause(ch);
   }
   return ch;
@@ -121,6 +159,8 @@ void AudioMixer::Update() {
   auto commands = sys.TakeCommands();
   if (!open_) return;
   const float master = std::clamp(sys.listenerVolume, 0.0f, 1.0f);
+  Vec3 ear, earRight;
+  const bool placed = Ear(ear, earRight);  // without a listener nothing is placed
   auto stop = [&](const AudioSource* s) {
     auto it = channelOf_.find(s);
     if (it == channelOf_.end()) return;
@@ -132,7 +172,8 @@ void AudioMixer::Update() {
       case AudioCommand::Play:
         stop(c.source);
         if (c.clip) {
-          const int ch = Start(ChunkFor(c.clip->path, c.pitch), c.loop, c.volume * master);
+          const int ch = Start(ChunkFor(c.clip->path, c.pitch), c.loop, c.volume * master,
+                               Spatialise(c.position, placed ? c.spatialBlend : 0.0f, ear, earRight));
           if (ch >= 0) {
             for (auto it = channelOf_.begin(); it != channelOf_.end();)  // a reused channel
               it = it->second == ch ? channelOf_.erase(it) : std::next(it);
@@ -149,26 +190,20 @@ void AudioMixer::Update() {
         break;
       case AudioCommand::OneShot:
         if (c.clip) {
-          const int ch = Start(ChunkFor(c.clip->path, c.pitch), false, c.volume * master);
+          const int ch = Start(ChunkFor(c.clip->path, c.pitch), false, c.volume * master,
+                               Spatialise(c.position, placed ? c.spatialBlend : 0.0f, ear, earRight));
           for (auto it = channelOf_.begin(); it != channelOf_.end();)
             it = it->second == ch ? channelOf_.erase(it) : std::next(it);
         }
         break;
     }
   }
-  // Follow the playing sources' volumes; forget channels that finished.
-  Vec3 ear(0.0f);
-  const AudioListener* listener = AudioListener::main(rt_);
-  if (listener) ear = listener->gameObject().transform().position();
+  // Follow the playing sources' volumes and places (an engine drives by, the drone turns);
+  // forget channels that finished.
   for (const AudioVoice& v : sys.Voices()) {
     auto it = channelOf_.find(v.source);
     if (it == channelOf_.end()) continue;
-    float vol = v.volume * master;
-    if (listener && v.spatialBlend > 0.0f) {
-      const float fade = std::clamp(1.0f - glm::length(v.position - ear) / kHearingDistance, 0.0f, 1.0f);
-      vol *= 1.0f - v.spatialBlend + v.spatialBlend * fade;
-    }
-    Mix_Volume(it->second, static_cast<int>(std::clamp(vol, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Apply(it->second, v.volume * master, Spatialise(v.position, placed ? v.spatialBlend : 0.0f, ear, earRight));
   }
   for (auto it = channelOf_.begin(); it != channelOf_.end();)
     it = Mix_Playing(it->second) ? std::next(it) : channelOf_.erase(it);

@@ -7,26 +7,26 @@
 #                                            spoken from content/levels/freemode_objectives.json
 #   content/audio/vo/spoken_freemode.json    the free-mode objective texts the clips speak
 #   content/audio/sfx/*.wav                  interface and game sound cues and the music (sox)
-#   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0 (ffmpeg),
-#   content/video/tutorial_level{NN}.mp4.json   with the sidecar {"length", "width", "height"}
+#   content/video/tutorial_level{NN}.mp4     tutorial clips of the first levels of mode 0, recorded
+#   content/video/tutorial_level{NN}.mp4.json   from the game by tools/make_tutorials.sh, with the
+#                                              sidecar {"length", "width", "height"}
 # All audio is mono WAV, kept small: the voice-over 8 kHz 8-bit with a radio band-pass (it is a
 # mission briefing over the radio), the cues 16 kHz 16-bit and the music 11.025 kHz 16-bit.
-# The output is the same on every run (sox runs repeatable, with its random generators seeded;
-# espeak-ng and x264 are deterministic), so the committed files only change with their inputs.
-# Needs espeak-ng, sox, ffmpeg, ffprobe and python3. tools/setup.sh does not run it.
+# The audio is the same on every run (sox runs repeatable, with its random generators seeded;
+# espeak-ng is deterministic), so the committed files only change with their inputs.
+# Needs espeak-ng, sox and python3 (the video: see tools/make_tutorials.sh). tools/setup.sh does not
+# run it.
 #
-# Usage: tools/make_media.sh [vo|freevo|sfx|video|heli ...]   (no argument: everything)
+# Usage: tools/make_media.sh [vo|freevo|sfx|video|heli ...]   (no argument: all the audio)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 AUDIO="$ROOT/content/audio"
-VIDEO="$ROOT/content/video"
 RATE=16000       # cues
 VO_RATE=8000     # voice-over, 8-bit
 MUSIC_RATE=11025
-FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-for tool in espeak-ng sox ffmpeg ffprobe python3; do
+for tool in espeak-ng sox python3; do
   command -v "$tool" >/dev/null || { echo "make_media: $tool is missing" >&2; exit 1; }
 done
 
@@ -90,6 +90,31 @@ synth() {
   sox -n -r "$RATE" -c 1 -b 16 "$AUDIO/sfx/$name.wav" "$@"
 }
 
+# A piece synthesised into the scratch folder $tmp: $1 name, the rest sox's synth arguments.
+piece() {
+  local name="$1"
+  shift
+  sox -n -r "$RATE" -c 1 -b 16 "$tmp/$name.wav" "$@"
+}
+
+# Mixes the scratch pieces $2.. (names) into content/audio/sfx/$1.wav, then applies the
+# effects after "--".
+mixdown() {
+  local out="$1"
+  shift
+  local ins=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    ins+=("$tmp/$1.wav")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  if [ ${#ins[@]} -eq 1 ]; then
+    sox "${ins[0]}" "$AUDIO/sfx/$out.wav" "$@"
+  else
+    sox -m "${ins[@]}" "$AUDIO/sfx/$out.wav" "$@"
+  fi
+}
+
 make_sfx() {
   mkdir -p "$AUDIO/sfx"
   local tmp
@@ -97,7 +122,10 @@ make_sfx() {
   trap 'rm -rf "$tmp"' RETURN
   synth play        synth 0.18 sine 660:990 fade 0 0.18 0.08 norm -3
   synth level       synth 0.12 square 520 fade 0 0.12 0.06 vol 0.5 norm -4
-  synth free        synth 0.06 sine 880 fade 0 0.06 0.03 norm -4
+  # The interface click (weapon buttons, toggles, the free-mode button): a short tone with a tick.
+  piece ck1 synth 0.05 sine 2400 fade 0 0.05 0.045
+  piece ck2 synth 0.05 whitenoise fade 0 0.01 0.008 highpass 3000 gain -10
+  mixdown free ck1 ck2 -- norm -4
   synth zoom        synth 0.35 sine 300:1200 fade 0.02 0.35 0.1 norm -5
   synth coin        synth 0.09 sine 1319 synth 0.09 sine mix 1760 : synth 0.25 sine 1760 fade 0 0.25 0.2 norm -3
   synth enemy_down  synth 0.4 brownnoise fade 0 0.4 0.35 lowpass 900 norm -3
@@ -127,7 +155,8 @@ make_sfx() {
     parts+=("$tmp/f$i.wav")
   done
   sox "${parts[@]}" "$AUDIO/sfx/fail.wav" norm -3
-  # Music: a 16-bar loop of a low drone pad and a pulse, 24 s.
+  # Menu music: a 16-bar loop of a low drone pad and a pulse, with a soft arpeggio of each
+  # chord's tones over it from the fifth bar on, 24 s.
   local chords=("110 165 220" "98 147 196" "87 131 175" "98 147 196")
   local mr="$MUSIC_RATE"
   parts=()
@@ -137,12 +166,117 @@ make_sfx() {
       read -r a b d <<<"$c"
       sox -n -r "$mr" -c 1 -b 16 "$tmp/m$k.wav" synth 1.5 sine "$a" synth 1.5 sine mix "$b" synth 1.5 triangle mix "$d" \
         tremolo 4 40 fade 0.05 1.5 0.1 vol 0.5
+      if [ "$bar" -gt 0 ]; then
+        local arp=()
+        local n=0
+        for f in "$((a * 2))" "$((b * 2))" "$((d * 2))" "$((a * 4))" "$((d * 2))" "$((b * 2))"; do
+          sox -n -r "$mr" -c 1 -b 16 "$tmp/a$k-$n.wav" synth 0.25 triangle "$f" fade 0.005 0.25 0.2 vol 0.22
+          arp+=("$tmp/a$k-$n.wav")
+          n=$((n + 1))
+        done
+        sox "${arp[@]}" "$tmp/arp$k.wav"
+        sox -m "$tmp/m$k.wav" "$tmp/arp$k.wav" "$tmp/mm$k.wav"
+        mv "$tmp/mm$k.wav" "$tmp/m$k.wav"
+      fi
       parts+=("$tmp/m$k.wav")
       k=$((k + 1))
     done
-    : "$bar"
   done
   sox "${parts[@]}" "$AUDIO/sfx/music.wav" norm -6
+}
+
+# Combat: the drone's weapons, the enemies' fire, blasts near and far, engines, the drone's
+# rotors in flight and the combat music.
+make_combat_sfx() {
+  mkdir -p "$AUDIO/sfx"
+  local tmp
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' RETURN
+  # Minigun round: a bright crack over a short low thump (fires every 60-100 ms, so it is short).
+  piece crack synth 0.07 whitenoise fade 0 0.07 0.06 highpass 1200
+  piece thump synth 0.12 sine 140:45 fade 0 0.12 0.1
+  mixdown gun crack thump -- overdrive 12 lowpass 6000 fade 0 0.12 0.05 norm -1
+  # Reload: a latch click, the magazine sliding in, the bolt snapping home.
+  piece r1 synth 0.025 whitenoise fade 0 0.025 0.02 bandpass 3200 400 gain -3
+  piece r2 trim 0 0.14
+  piece r3 synth 0.22 pinknoise fade 0.03 0.22 0.08 bandpass 1400 600 gain -9
+  piece r4 trim 0 0.08
+  piece r5 synth 0.04 whitenoise synth 0.04 square mix 900 fade 0 0.04 0.035 bandpass 2200 900
+  sox "$tmp/r1.wav" "$tmp/r2.wav" "$tmp/r3.wav" "$tmp/r4.wav" "$tmp/r5.wav" "$AUDIO/sfx/reload.wav" norm -3
+  # Rocket launch: the ignition thump and a roaring whoosh that trails away.
+  piece ign synth 0.3 sine 90:35 fade 0 0.3 0.25
+  piece roar synth 1.3 pinknoise tremolo 30 25 fade 0.02 1.3 1.0 lowpass 2600 highpass 120
+  mixdown rocket_launch ign roar -- overdrive 6 norm -2
+  # A rocket in flight: its motor's hiss, a seamless 1 s loop that follows the rocket.
+  synth rocket_flight synth 1.0 pinknoise tremolo 25 20 highpass 300 lowpass 3500 norm -8
+  # The tick of a hit on an enemy, under the hit marker.
+  piece tk1 synth 0.045 sine 3200 fade 0 0.045 0.04
+  piece tk2 synth 0.045 whitenoise fade 0 0.012 0.01 bandpass 4500 1500 gain -8
+  mixdown hit_tick tk1 tk2 -- norm -6
+  # Bomb whistle: a falling tone with a slight warble, for the bomb's fall.
+  piece whistle synth 1.8 sine 1900:520 tremolo 7 15 fade 0.15 1.8 0.25
+  piece air synth 1.8 pinknoise fade 0.3 1.8 0.3 highpass 1500 gain -22
+  mixdown bomb_whistle whistle air -- norm -6
+  # Blast near: a crack, a low punch and the rumble with its echo.
+  piece bang synth 0.2 whitenoise fade 0 0.2 0.18 lowpass 5000
+  piece punch synth 0.7 sine 70:28 fade 0 0.7 0.6
+  piece rumble synth 2.0 brownnoise fade 0 2.0 1.8 lowpass 1200
+  mixdown explosion_near bang punch rumble -- overdrive 14 reverb 35 50 60 lowpass 6000 fade 0 2.0 1.2 norm -1
+  # Blast far: only the dull rolling rumble reaches the drone, a little later and softer.
+  piece far synth 2.4 brownnoise fade 0.04 2.4 2.0 lowpass 320
+  piece farthud synth 0.9 sine 48:30 fade 0.02 0.9 0.8
+  mixdown explosion_far far farthud -- reverb 70 60 100 lowpass 500 fade 0 2.4 1.4 norm -4
+  # Enemy rifle: a drier, higher crack with a short slap-back.
+  piece ecrack synth 0.06 whitenoise fade 0 0.06 0.05 highpass 2200
+  piece ebody synth 0.2 pinknoise fade 0 0.2 0.18 bandpass 900 700
+  mixdown enemy_shot ecrack ebody -- overdrive 8 echo 0.8 0.6 70 0.25 fade 0 0.3 0.1 norm -3
+  # Tank cannon: a heavy boom.
+  piece tboom synth 0.6 sine 60:25 fade 0 0.6 0.5
+  piece tblast synth 1.0 brownnoise fade 0 1.0 0.9 lowpass 900
+  piece tcrack synth 0.1 whitenoise fade 0 0.1 0.09 lowpass 4000
+  mixdown tank_cannon tboom tblast tcrack -- overdrive 16 reverb 30 fade 0 1.0 0.6 norm -1
+  # Engines, seamless loops (every tone and tremolo fits a whole number of periods).
+  piece tdiesel synth 2.0 sawtooth 38 synth 2.0 square mix 76 tremolo 9 45 lowpass 480
+  piece ttrack synth 2.0 brownnoise tremolo 6 70 lowpass 900 gain -8
+  mixdown engine_tank tdiesel ttrack -- norm -6
+  piece cmotor synth 1.0 sawtooth 62 synth 1.0 sine mix 124 tremolo 31 35 lowpass 850
+  piece croad synth 1.0 brownnoise lowpass 500 gain -10
+  mixdown engine_car cmotor croad -- norm -6
+  # The drone's rotors in flight: two close buzzing tones beating twice a second.
+  piece rot1 synth 1.0 sawtooth 180 tremolo 44 30
+  piece rot2 synth 1.0 sawtooth 182
+  piece rwash synth 1.0 pinknoise lowpass 1200 gain -12
+  mixdown drone_flight rot1 rot2 rwash -- lowpass 1500 norm -10
+  # Combat music: 120 beats a minute, twelve two-second bars (A A F G) of kick, snare, hats and
+  # a pulsing bass, 24 s, looped by the level's music source.
+  local mr="$MUSIC_RATE"
+  sox -n -r "$mr" -c 1 -b 16 "$tmp/kick.wav" synth 0.25 sine 150:40 fade 0 0.25 0.2 vol 0.9
+  sox -n -r "$mr" -c 1 -b 16 "$tmp/snare.wav" synth 0.25 whitenoise fade 0 0.25 0.2 bandpass 1800 1200 vol 0.5
+  sox -n -r "$mr" -c 1 -b 16 "$tmp/hat.wav" synth 0.25 whitenoise fade 0 0.25 0.22 highpass 5000 vol 0.15
+  local drums=(kick hat snare hat kick kick snare hat)
+  local parts=()
+  for d in "${drums[@]}"; do parts+=("$tmp/$d.wav"); done
+  sox "${parts[@]}" "$tmp/drumbar.wav"
+  local roots=(55 55 43.65 49 55 55 43.65 49 55 55 43.65 49)
+  parts=()
+  local k=0
+  for r in "${roots[@]}"; do
+    local notes=()
+    for e in 0 1 2 3 4 5 6 7; do
+      local f="$r"
+      [ "$e" -eq 3 ] || [ "$e" -eq 7 ] && f="$(python3 -c "print($r*2)")"
+      sox -n -r "$mr" -c 1 -b 16 "$tmp/b$k-$e.wav" synth 0.25 sawtooth "$f" synth 0.25 square mix "$(python3 -c "print($r*1.5)")" \
+        fade 0 0.25 0.12 lowpass 700 vol 0.45
+      notes+=("$tmp/b$k-$e.wav")
+    done
+    sox "${notes[@]}" "$tmp/bass$k.wav"
+    sox -n -r "$mr" -c 1 -b 16 "$tmp/pad$k.wav" synth 2.0 triangle "$(python3 -c "print($r*4)")" synth 2.0 sine mix "$(python3 -c "print($r*6)")" \
+      tremolo 2 40 fade 0.1 2.0 0.2 vol 0.18
+    sox -m "$tmp/drumbar.wav" "$tmp/bass$k.wav" "$tmp/pad$k.wav" "$tmp/bar$k.wav"
+    parts+=("$tmp/bar$k.wav")
+    k=$((k + 1))
+  done
+  sox "${parts[@]}" "$AUDIO/sfx/combat_music.wav" norm -6
 }
 
 # The helicopter package's engine (two pitches of one rotor beat) and rotary-gun loops.
@@ -153,31 +287,16 @@ make_heli() {
   synth minigun     synth 1.0 pinknoise tremolo 40 80 lowpass 2500 norm -5
 }
 
-make_video() {
-  mkdir -p "$VIDEO"
-  local hints=("Drag anywhere to aim the drone camera" "Tap FIRE to shoot the enemy soldiers" "Switch to bombs and rockets for vehicles")
-  local lengths=(6 6 7)
-  local w=320 h=180
-  for i in 0 1 2; do
-    local nn out
-    nn="$(printf '%02d' $((i + 1)))"
-    out="$VIDEO/tutorial_level$nn.mp4"
-    ffmpeg -v error -y -f lavfi -i "testsrc2=size=${w}x${h}:rate=15:duration=${lengths[$i]}" \
-      -vf "drawbox=y=ih-44:w=iw:h=44:color=black@0.6:t=fill,drawtext=fontfile=$FONT:text='Tutorial $((i + 1))':x=10:y=10:fontsize=20:fontcolor=white,drawtext=fontfile=$FONT:text='${hints[$i]}':x=(w-text_w)/2:y=h-32:fontsize=12:fontcolor=white" \
-      -c:v libx264 -pix_fmt yuv420p -preset veryslow -crf 35 -an "$out"
-    local len
-    len="$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$out")"
-    printf '{"length": %.3f, "width": %d, "height": %d}\n' "$len" "$w" "$h" >"$out.json"
-  done
-}
+# The tutorial clips are recorded from the game itself (tools/make_tutorials.sh).
+make_video() { "$ROOT/tools/make_tutorials.sh"; }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(vo freevo sfx video heli)
+[ ${#targets[@]} -gt 0 ] || targets=(vo freevo sfx heli)
 for t in "${targets[@]}"; do
   case "$t" in
     vo) make_vo ;;
     freevo) make_freevo ;;
-    sfx) make_sfx ;;
+    sfx) make_sfx; make_combat_sfx ;;
     video) make_video ;;
     heli) make_heli ;;
     *) echo "make_media: unknown target $t (vo, freevo, sfx, video, heli)" >&2; exit 2 ;;

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   libgl-dev libegl-dev libgles-dev libglvnd-dev mesa-utils libgl1-mesa-dri
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
-  fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg librsvg2-bin chromium
+  fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg xdotool chromium
   clang libclang-rt-14-dev
   libtinygltf-dev librsvg2-bin python3-numpy python3-matplotlib blender
 )

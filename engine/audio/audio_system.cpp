@@ -31,7 +31,8 @@ void AudioSystem::Register(AudioSource& s) {
 }
 
 void AudioSystem::OnPlay(const AudioSource& s, const AudioClipRef& clip, float volume, float pitch, bool loop) {
-  Append(commands_, {AudioCommand::Play, &s, clip, volume, pitch, loop}, kCommandsKept);
+  Append(commands_, {AudioCommand::Play, &s, clip, volume, pitch, loop, s.spatialBlend, s.transform().position()},
+         kCommandsKept);
   Append(history_, clip, kHistoryKept);
 }
 void AudioSystem::OnStop(const AudioSource& s) { Append(commands_, {AudioCommand::Stop, &s, nullptr}, kCommandsKept); }
@@ -39,7 +40,8 @@ void AudioSystem::OnPause(const AudioSource& s, bool paused) {
   Append(commands_, {paused ? AudioCommand::Pause : AudioCommand::Resume, &s, nullptr}, kCommandsKept);
 }
 void AudioSystem::OnOneShot(const AudioSource& s, const AudioClipRef& clip, float volume, float pitch) {
-  Append(commands_, {AudioCommand::OneShot, &s, clip, volume, pitch, false}, kCommandsKept);
+  Append(commands_, {AudioCommand::OneShot, &s, clip, volume, pitch, false, s.spatialBlend, s.transform().position()},
+         kCommandsKept);
   Append(history_, clip, kHistoryKept);
 }
 

@@ -35,6 +35,8 @@ struct AudioCommand {
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;
+  float spatialBlend = 0.0f;  // the source's, when the command was issued
+  Vec3 position{0.0f};        // the source's world position then, metres
 };
 
 class AudioSystem {

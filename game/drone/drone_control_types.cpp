@@ -1,11 +1,14 @@
+#include "engine/audio/audio_source.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/drone/controller_ui_handler.h"
 #include "game/drone/desktop_controls.h"
 #include "game/drone/drone_camera_controller.h"
+#include "game/drone/hit_feedback.h"
 #include "game/drone/screen_hit_flash.h"
 #include "game/drone/drone_topics.h"
 #include "game/level/game_manager.h"
@@ -13,7 +16,7 @@
 
 namespace dovra {
 
-// Controller_UI_Handler, DesktopControls, ScreenHitFlash
+// Controller_UI_Handler, DesktopControls, ScreenHitFlash, HitFeedback
 void RegisterDroneControlTypes(TypeRegistry& reg) {
   reg.Add<Controller_UI_Handler>("Controller_UI_Handler")
       .Field("AimImage", &Controller_UI_Handler::AimImage)
@@ -50,6 +53,24 @@ void RegisterDroneControlTypes(TypeRegistry& reg) {
       .Field("fadeSeconds", &ScreenHitFlash::fadeSeconds)
       .Op("FlashNow", &ScreenHitFlash::FlashNow)
       .Static("Instance", &ScreenHitFlash::Statics::Instance);
+
+  reg.Add<HitFeedback>("HitFeedback")
+      .Field("HitMarker", &HitFeedback::HitMarker)
+      .Field("KillText", &HitFeedback::KillText)
+      .Field("HitSound", &HitFeedback::HitSound)
+      .Field("TickSeconds", &HitFeedback::TickSeconds)
+      .Field("DamageArcs", &HitFeedback::DamageArcs)
+      .Field("MarkerSeconds", &HitFeedback::MarkerSeconds)
+      .Field("KillSeconds", &HitFeedback::KillSeconds)
+      .Field("KillRise", &HitFeedback::KillRise)
+      .Field("ArcSeconds", &HitFeedback::ArcSeconds)
+      .Field("ArcLength", &HitFeedback::ArcLength)
+      .Field("ArcThickness", &HitFeedback::ArcThickness)
+      .Field("MarkerColor", &HitFeedback::MarkerColor)
+      .Field("KillMarkerColor", &HitFeedback::KillMarkerColor)
+      .Field("ArcColor", &HitFeedback::ArcColor)
+      .Op("ShowHit", &HitFeedback::ShowHit)
+      .Static("Instance", &HitFeedback::Statics::Instance);
 }
 
 }  // namespace dovra

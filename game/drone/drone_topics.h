@@ -3,5 +3,5 @@
 namespace dovra {
 class TypeRegistry;
 void RegisterDroneAimTypes(TypeRegistry& reg);  // DroneCameraController, CameraRotator, CameraTouchMove, PlayerHealth
-void RegisterDroneControlTypes(TypeRegistry& reg);  // Controller_UI_Handler
+void RegisterDroneControlTypes(TypeRegistry& reg);  // Controller_UI_Handler, DesktopControls, ScreenHitFlash, HitFeedback
 }  // namespace dovra

@@ -96,6 +96,11 @@ void AI_EnemyHandler::ForVehicle() {
     if (rb) rb->isKinematic = false;
   for (auto& part : vehicle.part_Explosion)
     if (part) part->SetEnabled(true);
+  // The wreck's engine falls silent.
+  std::vector<AudioSource*> sources;
+  gameObject().GetComponentsInChildren<AudioSource>(sources);
+  for (AudioSource* s : sources)
+    if (s->loop) s->Stop();
   rt().Destroy(&gameObject(), kVehicleRemoveDelay);
 }
 

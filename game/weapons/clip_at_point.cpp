@@ -13,6 +13,12 @@ struct ClipVoices {
 };
 }  // namespace
 
+AudioClipRef PickClip(Runtime& rt, const std::vector<AudioClipRef>& clips) {
+  if (clips.empty()) return nullptr;
+  if (clips.size() == 1) return clips.front();
+  return clips[static_cast<size_t>(rt.random().Range(0, static_cast<int>(clips.size())))];
+}
+
 GameObject* PlayClipAtPoint(Runtime& rt, const AudioClipRef& clip, const Vec3& position) {
   if (!clip) return nullptr;
   auto& voices = rt.GetStatics<ClipVoices>().voices;

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/image.h"
+#include "game/drone/hit_feedback.h"
 #include "game/enemies/ai_enemy_handler.h"
 #include "game/freemode/free_mode_manager.h"
 #include "game/level/game_manager.h"
@@ -32,8 +33,11 @@ void DamageManager::ApplyDamage(int32_t damage) {
 
 void DamageManager::Hit(int32_t damage) {
   HP -= damage;
-  if (HP <= 0) Dead();
+  const bool killed = HP <= 0;
+  if (killed) Dead();
   ShowHealthBar(Canvas.get(), HealthBarImage.get(), HP, MaxHP);
+  // Only the player's weapons hurt enemies, so every hit is the player's to see.
+  if (damage > 0) HitFeedback::EnemyHit(rt(), killed);
 }
 
 void DamageManager::Dead() {

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -61,8 +62,11 @@ void Explosion::Blast() {
   auto& hits = r.GetStatics<BlastScratch>().hits;
   const size_t count = r.Get<ScenePhysics>().OverlapSphere(position, static_cast<float>(Radius), hits);
   if (r.prefs().GetInt(prefs::kSoundSave, 0) == 0) {
-    if (!Sounds.empty())
-      PlayClipAtPoint(r, Sounds[static_cast<size_t>(r.random().Range(0, static_cast<int>(Sounds.size())))], position);
+    // Heard from afar, a blast is only its rumble.
+    const AudioListener* ear = AudioListener::main(r);
+    const bool far = !SoundsFar.empty() && ear &&
+                     glm::distance(ear->transform().position(), position) > FarSoundDistance;
+    PlayClipAtPoint(r, PickClip(r, far ? SoundsFar : Sounds), position);
     if (Sound) Sound->Play();
   }
   // Receivers may remove objects while we walk; hold the colliders by reference.

@@ -31,6 +31,8 @@ class Explosion : public Component {
   int32_t Force = 0;                   // push force of the blast
   int32_t Radius = 0;                  // blast radius, metres
   std::vector<AudioClipRef> Sounds;    // one is played at the blast
+  std::vector<AudioClipRef> SoundsFar; // instead, when the listener is beyond FarSoundDistance
+  float FarSoundDistance = 60.0f;      // metres
   Ref<AudioSource> Sound;              // optional
   Vec3 ShakeForce{0.0f, 5.0f, 0.0f};   // camera-shake power
   int32_t Damage = 50;                 // damage at the centre

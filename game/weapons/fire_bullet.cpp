@@ -5,6 +5,7 @@
 #include "engine/physics/collision_events.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
+#include "game/drone/hit_feedback.h"
 #include "game/drone/player_health.h"
 #include "game/drone/screen_hit_flash.h"
 #include "game/weapons/collider_closest_point.h"
@@ -31,6 +32,7 @@ void FireBullet::OnTriggerEnter(const TriggerEvent& ev) {
   if (hitProcessed || !ev.otherObject || !ev.otherObject->CompareTag("Player")) return;
   hitProcessed = true;
   if (PlayerHealth* health = ev.otherObject->GetComponent<PlayerHealth>()) health->DamageApply(damage);
+  HitFeedback::DroneHit(rt(), *ev.otherObject, transform().forward());
   const Vec3 at = ev.other ? ColliderClosestPoint(*ev.other, transform().position()) : transform().position();
   const Camera* view = Camera::main(rt());
   if (view && glm::distance(view->transform().position(), at) < kCameraClearance)

@@ -1,3 +1,4 @@
+#include "game/drone/hit_feedback.h"
 #include "game/weapons/static_destroy_object.h"
 
 #include "engine/render/camera.h"
@@ -31,8 +32,11 @@ void StaticDestroyObject::ApplyDamage(int32_t damage) {
 
 void StaticDestroyObject::Hit(int32_t damage) {
   HP -= damage;
-  if (HP <= 0) Dead();
+  const bool killed = HP <= 0;
+  if (killed) Dead();
   ShowHealthBar(Canvas.get(), HealthBarImage.get(), HP, MaxHP);
+  // Only the player's weapons hurt enemies, so every hit is the player's to see.
+  if (damage > 0) HitFeedback::EnemyHit(rt(), killed);
 }
 
 void StaticDestroyObject::Dead() {

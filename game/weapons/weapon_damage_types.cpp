@@ -80,6 +80,8 @@ void RegisterWeaponDamageTypes(TypeRegistry& reg) {
       .Field("Force", &Explosion::Force)
       .Field("Radius", &Explosion::Radius)
       .Field("Sounds", &Explosion::Sounds)
+      .Field("SoundsFar", &Explosion::SoundsFar)
+      .Field("FarSoundDistance", &Explosion::FarSoundDistance)
       .Field("Sound", &Explosion::Sound)
       .Field("ShakeForce", &Explosion::ShakeForce)
       .Field("Damage", &Explosion::Damage)

@@ -24,6 +24,7 @@
 #include "game/services/cloud_initializer.h"
 #include "game/services/remote_level_config.h"
 #include "game/weapons/camera_effects.h"
+#include "game/weapons/clip_at_point.h"
 #include "game/weapons/damage_base.h"
 #include "game/weapons/drone_damage.h"
 #include "game/weapons/finder_pool.h"
@@ -223,8 +224,7 @@ void WeaponLauncher::Shoot() {
   }
 
   if (!SoundGun.empty() && audioSource && r.prefs().GetInt(prefs::kSoundSave, 0) == 0) {
-    const AudioClipRef& clip = SoundGun[r.random().Range(0, static_cast<int>(SoundGun.size()))];
-    if (clip) audioSource->PlayOneShot(clip);
+    if (AudioClipRef clip = PickClip(r, SoundGun)) audioSource->PlayOneShot(clip);
   }
   nextFireTime += FireRate;
 }
@@ -240,7 +240,8 @@ void WeaponLauncher::NoMoreAmmo() {
 void WeaponLauncher::ReloadAmmo() {
   Reloading = true;
   reloadTimeTemp = static_cast<float>(rt().time().time);
-  if (SoundReloading && audioSource) audioSource->PlayOneShot(SoundReloading);
+  if (SoundReloading && audioSource && rt().prefs().GetInt(prefs::kSoundSave, 0) == 0)
+    audioSource->PlayOneShot(SoundReloading);
   Ammo = AmmoMax;
   RefreshAmmoText();
 }

@@ -9,12 +9,13 @@
 #include "game/weapons/mover_missile.h"
 #include "game/weapons/object_pool.h"
 #include "game/weapons/object_pool_manager.h"
+#include "game/weapons/sound_on_enable.h"
 #include "game/weapons/weapon_base.h"
 #include "game/weapons/weapons_topics.h"
 
 namespace dovra {
 
-// ObjectPool, ObjectPoolManager, DamageBase, Damage, MoverBullet, MoverMissile
+// ObjectPool, ObjectPoolManager, DamageBase, Damage, MoverBullet, MoverMissile, SoundOnEnable
 void RegisterWeaponPoolTypes(TypeRegistry& reg) {
   reg.Add<ObjectPool>("ObjectPool")
       .Field("Active", &ObjectPool::Active)
@@ -68,6 +69,11 @@ void RegisterWeaponPoolTypes(TypeRegistry& reg) {
       .Field("SpeedMult", &MoverBullet::SpeedMult)
       .Field("speedTemp", &MoverBullet::speedTemp)
       .Field("rigidBody", &MoverBullet::rigidBody);
+
+  reg.Add<SoundOnEnable>("SoundOnEnable")
+      .Field("Source", &SoundOnEnable::Source)
+      .Field("FarClip", &SoundOnEnable::FarClip)
+      .Field("FarDistance", &SoundOnEnable::FarDistance);
 
   reg.Add<MoverMissile>("MoverMissile")
       .Base<WeaponBase>()

@@ -15,7 +15,9 @@ std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 TEST(SoundMedia, EveryCueAndTheMusicAreMonoClipsWithALength) {
   AssetCache assets(DefaultContentDir());
   for (const char* name : {"play", "level", "free", "drone_unlock", "zoom", "coin", "enemy_down", "win", "fail",
-                           "target_destroy", "big_target", "music"}) {
+                           "target_destroy", "big_target", "music", "gun", "reload", "rocket_launch", "bomb_whistle",
+                           "explosion_near", "explosion_far", "enemy_shot", "tank_cannon", "engine_tank", "engine_car",
+                           "drone_flight", "combat_music", "rocket_flight", "hit_tick"}) {
     const std::string path = std::string("audio/sfx/") + name + ".wav";
     AudioClipRef clip = assets.Audio(path);
     EXPECT_EQ(clip->channels, 1) << path;
@@ -23,6 +25,9 @@ TEST(SoundMedia, EveryCueAndTheMusicAreMonoClipsWithALength) {
     EXPECT_LT(clip->length, 30.0) << path;
   }
   EXPECT_GT(assets.Audio("audio/sfx/music.wav")->length, 10.0);  // long enough to loop
+  EXPECT_GT(assets.Audio("audio/sfx/combat_music.wav")->length, 10.0);
+  // The minigun fires every 60-100 ms: its round must be over before a handful overlap.
+  EXPECT_LT(assets.Audio("audio/sfx/gun.wav")->length, 0.3);
 }
 
 TEST(SoundMedia, EveryObjectiveHasItsVoiceOver) {
