@@ -11,8 +11,7 @@
 #include "game/drone/drone_camera_controller.h"
 #include "engine/ui/image.h"
 #include "game/enemies/ai_enemy_handler.h"
-#include "game/level/game_manager.h"
-#include "game/level/levels_manager.h"
+#include "bot/arena.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_launcher.h"
 #include "sim/scenario_steps.h"
@@ -30,8 +29,8 @@ Vec3 AimPoint(AI_EnemyHandler& h) {
   return h.transform().position();
 }
 
-DroneCameraController* AimOf(Levels_Manager* lm) {
-  return lm && lm->DronePlayer ? lm->DronePlayer->GetComponentInChildren<DroneCameraController>() : nullptr;
+DroneCameraController* AimOf(GameObject* drone) {
+  return drone ? drone->GetComponentInChildren<DroneCameraController>() : nullptr;
 }
 }  // namespace
 
@@ -83,6 +82,24 @@ bool BotPlayer::StartPlay() {
   return false;
 }
 
+void BotPlayer::BeginRound() {
+  Release();
+  started_ = false;
+  seen_.clear();
+  target_.Reset();
+  popUp_.clear();
+  Changed();
+}
+
+void BotPlayer::PlayStarted() {
+  if (tapping_) {
+    s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
+    tapping_ = false;
+  }
+  if (!started_) Changed();
+  started_ = true;
+}
+
 void BotPlayer::Act() {
   if (tapping_) {  // the tapping finger lifts one frame after it touched
     s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
@@ -93,11 +110,11 @@ void BotPlayer::Act() {
     HoldFire(false);
     return;
   }
-  Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
+  const Arena arena = ArenaOf(s_.rt());
   Look();
-  DroneCameraController* aim = AimOf(lm);
+  DroneCameraController* aim = AimOf(arena.drone);
   Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
-  if (!lm || lm->IsCompleted || !aim || !aim->cam || !ui || !ui->weapon) {
+  if (!arena.root || arena.over || !aim || !aim->cam || !ui || !ui->weapon) {
     HoldFire(false);
     return;
   }
@@ -150,6 +167,8 @@ bool BotPlayer::HandlePopUps() {
   const char* kNotCash = "Canvas/NotCashPanel/CloseButton";
   const char* kAmmo = "Canvas/AmmoRefillPopUp";
   const char* kHealth = "Canvas/HUD/HealthRefillAdButton";
+  // Free mode's offer has its advertisement and its coin button side by side.
+  const std::string kHealthAd = s_.rt().Find(std::string(kHealth) + "/AdButton") ? std::string(kHealth) + "/AdButton" : kHealth;
   std::string showing = Showing(kNotCash) ? kNotCash : Showing(kAmmo) ? kAmmo : "";
   if (showing.empty() && p_.takesRefills && Showing(kHealth) && HealthShown() < p_.refillBelow) showing = kHealth;
   if (showing.empty()) {
@@ -172,7 +191,7 @@ bool BotPlayer::HandlePopUps() {
       popUp_ = "ad";
       Changed();
     }
-  } else if (Tap(kHealth)) {
+  } else if (Tap(kHealthAd)) {
     ++healthRefills;
     popUp_ = "ad";
     Changed();
@@ -182,22 +201,19 @@ bool BotPlayer::HandlePopUps() {
 
 // What the health bar of the in-level display shows, 0..1.
 float BotPlayer::HealthShown() const {
-  GameManager* gm = GameManager::Instance(s_.rt());
-  const Image* bar = gm ? gm->HealthBar.get() : nullptr;
+  const Image* bar = ArenaOf(s_.rt()).healthBar;
   return bar ? bar->fillAmount : 1.0f;
 }
 
 // The enemies of the level being played as the drone's camera shows them.
 void BotPlayer::Look() {
-  Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
-  if (lm && lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size())
-    if (GameObject* root = lm->Levels[size_t(lm->curLevel)].get()) {
-      std::vector<AI_EnemyHandler*> all;
-      root->GetComponentsInChildren(all, true);
-      for (AI_EnemyHandler* h : all)
-        if (std::none_of(seen_.begin(), seen_.end(), [h](const Seen& t) { return t.handler.get() == h; }))
-          seen_.push_back(Seen{h});
-    }
+  if (GameObject* root = ArenaOf(s_.rt()).root) {
+    std::vector<AI_EnemyHandler*> all;
+    root->GetComponentsInChildren(all, true);
+    for (AI_EnemyHandler* h : all)
+      if (std::none_of(seen_.begin(), seen_.end(), [h](const Seen& t) { return t.handler.get() == h; }))
+        seen_.push_back(Seen{h});
+  }
   std::erase_if(seen_, [](const Seen& t) { return !t.handler; });
   for (Seen& t : seen_) {
     const Vec3 p = AimPoint(*t.handler.get());
@@ -208,7 +224,7 @@ void BotPlayer::Look() {
 }
 
 const BotPlayer::Seen* BotPlayer::ChooseTarget() {
-  DroneCameraController* aim = AimOf(Levels_Manager::Instance(s_.rt()));
+  DroneCameraController* aim = AimOf(ArenaOf(s_.rt()).drone);
   Camera* cam = aim ? aim->MainCamera.get() : nullptr;
   if (!cam) return nullptr;
   const float w = float(s_.def().screenWidth), h = float(s_.def().screenHeight);
@@ -260,7 +276,7 @@ void BotPlayer::AimAt(const Seen& target, WeaponLauncher& weapon) {
     aimError_ = Vec2(Gauss(), Gauss()) * p_.aimError;
     errorDrawnAt_ = now;
   }
-  DroneCameraController* aim = AimOf(Levels_Manager::Instance(s_.rt()));
+  DroneCameraController* aim = AimOf(ArenaOf(s_.rt()).drone);
   const Vec3 from = weapon.transform().position();
   const float dist = glm::length(target.point - from);
   const bool gun = weapon.Weapontype == WeaponType::MiniGun;

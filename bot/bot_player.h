@@ -32,6 +32,10 @@ class BotPlayer {
   void Act();
   // Every finger off the screen.
   void Release();
+  // A new wave is coming: fingers off, waits for its tap-to-continue, forgets the last targets.
+  void BeginRound();
+  // Play has started without a tap (the wave's objective was left out).
+  void PlayStarted();
 
   int ammoRefills = 0;    // ammunition refills taken
   int healthRefills = 0;  // health refills taken
