@@ -51,6 +51,7 @@ class BotPlayer {
   void Look();
   const Seen* ChooseTarget();
   int ChooseWeapon(const Seen& target) const;
+  bool BombReaches(const Seen& target) const;
   bool SelectWeapon(int index);
   void AimAt(const Seen& target, WeaponLauncher& weapon);
   void Search();
@@ -77,6 +78,7 @@ class BotPlayer {
   double errorDrawnAt_ = -1e9;
   double changedAt_ = 0.0;    // real time of the last change the bot has to react to
   double lastLaunch_ = -1e9;
+  double bombLandsAt_ = -1e9;  // when the last bomb released comes down
   bool aiming_ = false, firing_ = false;
   float fx_ = 0, fy_ = 0;     // the aiming finger
   bool tapping_ = false;
