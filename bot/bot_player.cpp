@@ -176,7 +176,9 @@ bool BotPlayer::HandlePopUps() {
   // Free mode's offer has its advertisement and its coin button side by side.
   const std::string kHealthAd = s_.rt().Find(std::string(kHealth) + "/AdButton") ? std::string(kHealth) + "/AdButton" : kHealth;
   std::string showing = Showing(kNotCash) ? kNotCash : Showing(kAmmo) ? kAmmo : "";
-  if (showing.empty() && p_.takesRefills && Showing(kHealth) && HealthShown() < p_.refillBelow) showing = kHealth;
+  // The health refill once the bar is low, or at once when the drone has been shot down and its
+  // wingman holds on alone (the bar shows the pair's health, the picture is lost).
+  if (showing.empty() && p_.takesRefills && Showing(kHealth) && (HealthShown() < p_.refillBelow || DroneDown())) showing = kHealth;
   if (showing.empty()) {
     if (!popUp_.empty()) Changed();
     popUp_.clear();
@@ -203,6 +205,11 @@ bool BotPlayer::HandlePopUps() {
     Changed();
   }
   return true;
+}
+
+bool BotPlayer::DroneDown() const {
+  const GameObject* drone = ArenaOf(s_.rt()).drone;
+  return !drone || !drone->activeInHierarchy();
 }
 
 // What the health bar of the in-level display shows, 0..1.

@@ -65,6 +65,7 @@ class BotPlayer {
   bool Showing(const std::string& path) const;
   bool HandlePopUps();
   float HealthShown() const;
+  bool DroneDown() const;  // the player's drone is shot down (its picture gone)
   bool Waited(double seconds);  // the reaction delay since the situation last changed
   void Changed();
   float Gauss();
