@@ -77,6 +77,12 @@ std::string Legend(const std::vector<std::pair<std::string, std::string>>& items
 
 std::string ModeName(int mode) { return mode >= 3 ? "free map " + std::to_string(mode - 2) : "mode " + std::to_string(mode + 1); }
 
+// "mode 2 level 5", "free map 1 wave 3".
+std::string Item(const Json& row) {
+  const int mode = row["mode"].get<int>();
+  return ModeName(mode) + (mode >= 3 ? " wave " : " level ") + std::to_string(row["level"].get<int>() + 1);
+}
+
 // The waves as rows of the charts: series 3 + map, the wave as the level, no time limit.
 Json Rows(const Json& report) {
   Json rows = report["levels"];
@@ -110,10 +116,10 @@ void DifficultyChart(std::ostringstream& o, const Json& levels) {
       pts << Num(x) << ',' << Num(y) << ' ';
       if (l["won"].get<bool>())
         marks << "<circle class=\"mark\" cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"4\" fill=\"" << kModeColors[mode] << "\"><title>"
-              << ModeName(mode) << " level " << l["level"].get<int>() + 1 << ": " << Num(l["difficulty"]) << "</title></circle>";
+              << Item(l) << ": " << Num(l["difficulty"]) << "</title></circle>";
       else
-        marks << "<path class=\"mark lost\" d=\"M" << Num(x - 5) << ',' << Num(y - 5) << "l10,10m0,-10l-10,10\"><title>" << ModeName(mode)
-              << " level " << l["level"].get<int>() + 1 << " lost (" << Esc(l["outcome"]) << ")</title></path>";
+        marks << "<path class=\"mark lost\" d=\"M" << Num(x - 5) << ',' << Num(y - 5) << "l10,10m0,-10l-10,10\"><title>" << Item(l)
+              << " lost (" << Esc(l["outcome"]) << ")</title></path>";
     }
     if (pts.str().empty()) continue;
     o << "<polyline class=\"line\" fill=\"none\" stroke=\"" << kModeColors[mode] << "\" points=\"" << pts.str() << "\"/>" << marks.str() << "\n";
@@ -137,8 +143,7 @@ void LevelBars(std::ostringstream& o, const Json& levels, const std::string& id,
     const int mode = std::clamp(l["mode"].get<int>(), 0, kSeries - 1);
     const double x = kL + slot * double(i) + (slot - bw) / 2, y = Y(l[key], yMax);
     o << "<rect class=\"mark" << (l["won"].get<bool>() ? "" : " lost") << "\" x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" width=\"" << Num(bw)
-      << "\" height=\"" << Num(kH - kB - y) << "\" fill=\"" << kModeColors[mode] << "\"><title>" << ModeName(mode) << " level "
-      << l["level"].get<int>() + 1 << ": " << Num(l[key]) << (l["won"].get<bool>() ? "" : " (lost)") << "</title></rect>";
+      << "\" height=\"" << Num(kH - kB - y) << "\" fill=\"" << kModeColors[mode] << "\"><title>" << Item(l) << ": " << Num(l[key]) << (l["won"].get<bool>() ? "" : " (lost)") << "</title></rect>";
     if (limitKey && l[limitKey].get<double>() > 0)  // a wave has no time limit
       o << "<line class=\"limit\" x1=\"" << Num(x) << "\" x2=\"" << Num(x + bw) << "\" y1=\"" << Num(Y(l[limitKey], yMax)) << "\" y2=\""
         << Num(Y(l[limitKey], yMax)) << "\"/>";
