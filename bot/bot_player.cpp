@@ -15,6 +15,8 @@
 #include "bot/bomb_aim.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_launcher.h"
+#include "sdk/ads/local_ad_screen.h"
+#include "sdk/service_hub.h"
 #include "sim/scenario_steps.h"
 
 namespace dovra::bot {
@@ -150,6 +152,28 @@ void BotPlayer::Release() {
 // Offers that interrupt play: the ammunition pop-up, the health refill button, the
 // not-enough-coins panel and an advertisement being watched.
 bool BotPlayer::HandlePopUps() {
+  // A full-screen ad the bot did not ask for (free mode's forced interstitial): looked at for a
+  // moment, then closed.
+  if (popUp_ != "ad" && s_.rt().Get<ServiceHub>().adScreen().Current()) {
+    if (popUp_ != "forced ad") {
+      popUp_ = "forced ad";
+      Changed();
+    }
+    if (Waited(p_.reaction + 1.0)) {
+      try {
+        s_.Step({{"ad", "close"}});
+        ++forcedAds;
+      } catch (const BadScenario&) {
+      }
+      popUp_.clear();
+      Changed();
+    }
+    return true;
+  }
+  if (popUp_ == "forced ad") {  // it went away by itself
+    popUp_.clear();
+    Changed();
+  }
   if (popUp_ == "ad") {
     // The ad comes after the ad-break panel; once on screen it is watched to its reward and
     // closed. An ad that never comes is given up after a while.

@@ -39,6 +39,7 @@ class BotPlayer {
 
   int ammoRefills = 0;    // ammunition refills taken
   int healthRefills = 0;  // health refills taken
+  int forcedAds = 0;      // full-screen ads that came up unasked (free mode's forced ads), closed
   int weaponSwitches = 0;
 
  private:

@@ -64,7 +64,7 @@ std::vector<LevelResult> PlayFreeMap(const RunDef& def, int* waveCount) {
     r.mode = kFreeMode, r.map = def.level, r.level = int(w);
     if (const EnemyWave* wave = wm->CurrentWave()) r.killTarget = wave->EnemyCount;
     const int coinsBefore = s.rt().prefs().GetInt(prefs::kCoinSave, 0);
-    const int ammoBefore = bot.ammoRefills, healthBefore = bot.healthRefills;
+    const int ammoBefore = bot.ammoRefills, healthBefore = bot.healthRefills, adsBefore = bot.forcedAds;
     Tally tally(s);
     tally.Frame(r);
     r.damageTaken = 0;
@@ -78,6 +78,7 @@ std::vector<LevelResult> PlayFreeMap(const RunDef& def, int* waveCount) {
     bot.Release();
     r.kills = wm->EnemyCount;
     r.ammoRefills = bot.ammoRefills - ammoBefore, r.healthRefills = bot.healthRefills - healthBefore;
+    r.forcedAds = bot.forcedAds - adsBefore;
     r.won = ended && !fm->IsLevelFailed;
     r.outcome = !ended ? "unfinished" : r.won ? "won" : "health";
     r.coinsEarned = s.rt().prefs().GetInt(prefs::kCoinSave, 0) - coinsBefore;

@@ -54,6 +54,7 @@ Json LevelResult::ToJson() const {
           {"weapons", weapons},
           {"ammo_refills", ammoRefills},
           {"health_refills", healthRefills},
+          {"forced_ads", forcedAds},
           {"coins_earned", coinsEarned}});
   if (mode == kFreeMode) j.erase("time_limit_s");  // a wave has no timer
   return j;
@@ -100,6 +101,7 @@ LevelResult PlayLevel(const RunDef& def) {
   r.timeToEnd = s.rt().time().time - start;
   bot.Release();
   r.ammoRefills = bot.ammoRefills, r.healthRefills = bot.healthRefills;
+  r.forcedAds = bot.forcedAds;
   r.kills = lm->EnemyCount;
   if (gm) gm->OnEndGameEvent.Unsubscribe(token);
   if (!ended && !lm->IsCompleted) {

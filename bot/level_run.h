@@ -33,6 +33,7 @@ struct LevelResult {
   int damageTaken = 0;
   std::array<int, kWeaponNames.size()> rounds{}, hits{};
   int ammoRefills = 0, healthRefills = 0;
+  int forcedAds = 0;            // ads that interrupted play unasked (closed by the bot)
   int coinsEarned = 0;          // change of "CoinSave" from the start to the end panel
   double simulatedSeconds = 0;  // the whole run, boot included (not in the report)
 

@@ -191,7 +191,7 @@ void WeaponChart(std::ostringstream& o, const Json& levels) {
 void Table(std::ostringstream& o, const Json& levels) {
   o << "<table><thead><tr><th>mode</th><th>level / wave</th><th>result</th><th>time (s)</th><th>limit (s)</th><th>health left</th>"
        "<th>difficulty</th><th>kills</th><th>soldiers</th><th>cars</th><th>tanks</th><th>gun hits/rounds</th><th>bomb hits/rounds</th>"
-       "<th>rocket hits/rounds</th><th>refills (ammo, health)</th><th>coins</th></tr></thead><tbody>\n";
+       "<th>rocket hits/rounds</th><th>refills (ammo, health)</th><th>forced ads</th><th>coins</th></tr></thead><tbody>\n";
   for (const Json& l : levels) {
     o << "<tr class=\"" << (l["won"].get<bool>() ? "won" : "lost") << "\"><td>" << ModeName(l["mode"]) << "</td><td>" << l["level"].get<int>() + 1
       << "</td><td>" << Esc(l["outcome"]) << "</td><td>" << Num(l["time_to_end_s"]) << "</td><td>" << (l["time_limit_s"].get<double>() > 0 ? Num(l["time_limit_s"], 0) : "–") << "</td><td>"
@@ -200,7 +200,8 @@ void Table(std::ostringstream& o, const Json& levels) {
     for (const char* k : {"soldier", "armoured_car", "tank"}) o << "<td>" << l["kills_by_kind"][k].get<int>() << "</td>";
     for (const char* w : kWeaponNames)
       o << "<td>" << l["weapons"][w]["hits"].get<int>() << " / " << l["weapons"][w]["rounds"].get<int>() << "</td>";
-    o << "<td>" << l["ammo_refills"].get<int>() << ", " << l["health_refills"].get<int>() << "</td><td>" << l["coins_earned"].get<int>()
+    o << "<td>" << l["ammo_refills"].get<int>() << ", " << l["health_refills"].get<int>() << "</td><td>" << l.value("forced_ads", 0)
+      << "</td><td>" << l["coins_earned"].get<int>()
       << "</td></tr>\n";
   }
   o << "</tbody></table>\n";

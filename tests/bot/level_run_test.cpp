@@ -34,7 +34,7 @@ TEST(PlayFreeMap, AnExpertPlaysTheFirstMapWaveByWaveToItsEnd) {
   const std::vector<LevelResult> ws = PlayFreeMap(Def(kFreeMode, 0, "expert", 2), &waves);
   EXPECT_EQ(waves, 9);
   ASSERT_EQ(int(ws.size()), waves);
-  int health = -1;
+  int health = -1, forcedAds = 0;
   for (size_t i = 0; i < ws.size(); ++i) {
     const LevelResult& w = ws[i];
     EXPECT_EQ(w.mode, kFreeMode);
@@ -50,7 +50,9 @@ TEST(PlayFreeMap, AnExpertPlaysTheFirstMapWaveByWaveToItsEnd) {
       EXPECT_LE(w.healthLeft + w.damageTaken, health) << "wave " << i + 1;
     }
     health = w.healthLeft;
+    forcedAds += w.forcedAds;
   }
+  EXPECT_GT(forcedAds, 0) << "the forced ads of free mode came up and were closed";
   const Json j = ws[0].ToJson();
   EXPECT_EQ(j["map"], 0);
   EXPECT_EQ(j["wave"], 0);
