@@ -103,7 +103,7 @@ void DifficultyChart(std::ostringstream& o, const Json& levels) {
   for (const Json& l : levels) yMax = std::max(yMax, l["difficulty"].get<double>()), maxLevel = std::max(maxLevel, l["level"].get<int>());
   yMax = NiceMax(yMax * 1.1);
   const double dx = (kW - kL - kR) / std::max(1, maxLevel);
-  const std::string end = Frame(o, "difficulty", "Difficulty curve: health lost per minute of play, by level", "% health / min", yMax);
+  const std::string end = Frame(o, "difficulty", "Difficulty curve: health lost per minute of play, by level and wave", "% health / min", yMax);
   for (int lv = 0; lv <= maxLevel; ++lv)
     o << "<text x=\"" << Num(kL + dx * lv) << "\" y=\"" << kH - kB + 16 << "\" class=\"tick\" text-anchor=\"middle\">" << lv + 1 << "</text>";
   o << "\n";
@@ -124,7 +124,7 @@ void DifficultyChart(std::ostringstream& o, const Json& levels) {
     if (pts.str().empty()) continue;
     o << "<polyline class=\"line\" fill=\"none\" stroke=\"" << kModeColors[mode] << "\" points=\"" << pts.str() << "\"/>" << marks.str() << "\n";
   }
-  o << "<text x=\"" << (kL + kW - kR) / 2 << "\" y=\"" << kH - 6 << "\" class=\"axis\" text-anchor=\"middle\">level</text>\n" << end;
+  o << "<text x=\"" << (kL + kW - kR) / 2 << "\" y=\"" << kH - 6 << "\" class=\"axis\" text-anchor=\"middle\">level (free mode: wave)</text>\n" << end;
 }
 
 // One bar per level in play order, coloured by mode; `key` the figure, `limitKey` a tick above it.
