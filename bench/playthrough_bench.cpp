@@ -1,5 +1,6 @@
-// The whole game played by the bot, headless: the 45 levels of the three level modes with the
-// "average" profile. Counter: simulated seconds per wall-clock second (goal: at least 100).
+// The whole game played by the bot, headless: the 45 levels of the three level modes and every
+// wave of both free-mode maps with the "average" profile. Counter: simulated seconds per
+// wall-clock second (goal: at least 100).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,7 +12,7 @@ namespace {
 void BM_Playthrough(benchmark::State& state) {
   using namespace dovra::bot;
   double simulated = 0.0, wall = 0.0;
-  int won = 0;
+  int won = 0, wavesWon = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int mode = 0; mode < 3; ++mode)
@@ -22,11 +23,20 @@ void BM_Playthrough(benchmark::State& state) {
         simulated += r.simulatedSeconds;
         won += r.won;
       }
+    for (int map = 0; map < 2; ++map) {
+      RunDef def;
+      def.mode = kFreeMode, def.level = map, def.seed = 1, def.profile = FindProfile("average");
+      for (const LevelResult& r : PlayFreeMap(def)) {
+        simulated += r.simulatedSeconds;
+        wavesWon += r.won;
+      }
+    }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["simulated_s"] = simulated / double(state.iterations());
   state.counters["x_real_time"] = simulated / wall;
   state.counters["levels_won"] = double(won) / double(state.iterations());
+  state.counters["waves_won"] = double(wavesWon) / double(state.iterations());
 }
 BENCHMARK(BM_Playthrough)->Unit(benchmark::kSecond)->Iterations(1);
 

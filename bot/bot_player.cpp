@@ -11,10 +11,12 @@
 #include "game/drone/drone_camera_controller.h"
 #include "engine/ui/image.h"
 #include "game/enemies/ai_enemy_handler.h"
-#include "game/level/game_manager.h"
-#include "game/level/levels_manager.h"
+#include "bot/arena.h"
+#include "bot/bomb_aim.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_launcher.h"
+#include "sdk/ads/local_ad_screen.h"
+#include "sdk/service_hub.h"
 #include "sim/scenario_steps.h"
 
 namespace dovra::bot {
@@ -24,14 +26,19 @@ constexpr const char* kPanel = "Canvas/IntractableUI/WeaponPanel/";
 constexpr float kBulletSpeed = 250.0f;  // the gun's bullet, m/s
 constexpr int kAimFinger = 0, kFireFinger = 1, kTapFinger = 2;
 constexpr double kErrorRedraw = 1.0;    // seconds between two corrections of the aim
+// The weapon buttons: gun, bombs, rockets, cluster bombs, rocket salvo.
+constexpr int kGun = 0, kBomb = 1, kRocket = 2, kCluster = 3;
+constexpr float kBlastRadius = 8.0f;    // m: what a player takes one bomb to cover
+constexpr float kSlowTarget = 4.5f;     // m/s: walkers and tanks, not armoured cars
+constexpr float kBombTolerance = 8.0f;  // a bomb's release tolerance, in units of the fire tolerance
 
 Vec3 AimPoint(AI_EnemyHandler& h) {
   if (const Collider* c = h.GetComponent<Collider>()) return h.transform().TransformPoint(c->center);
   return h.transform().position();
 }
 
-DroneCameraController* AimOf(Levels_Manager* lm) {
-  return lm && lm->DronePlayer ? lm->DronePlayer->GetComponentInChildren<DroneCameraController>() : nullptr;
+DroneCameraController* AimOf(GameObject* drone) {
+  return drone ? drone->GetComponentInChildren<DroneCameraController>() : nullptr;
 }
 }  // namespace
 
@@ -83,6 +90,24 @@ bool BotPlayer::StartPlay() {
   return false;
 }
 
+void BotPlayer::BeginRound() {
+  Release();
+  started_ = false;
+  seen_.clear();
+  target_.Reset();
+  popUp_.clear();
+  Changed();
+}
+
+void BotPlayer::PlayStarted() {
+  if (tapping_) {
+    s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
+    tapping_ = false;
+  }
+  if (!started_) Changed();
+  started_ = true;
+}
+
 void BotPlayer::Act() {
   if (tapping_) {  // the tapping finger lifts one frame after it touched
     s_.Step({{"pointer", "up"}, {"id", kTapFinger}, {"x", tapAt_.x}, {"y", tapAt_.y}});
@@ -93,11 +118,11 @@ void BotPlayer::Act() {
     HoldFire(false);
     return;
   }
-  Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
+  const Arena arena = ArenaOf(s_.rt());
   Look();
-  DroneCameraController* aim = AimOf(lm);
+  DroneCameraController* aim = AimOf(arena.drone);
   Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
-  if (!lm || lm->IsCompleted || !aim || !aim->cam || !ui || !ui->weapon) {
+  if (!arena.root || arena.over || !aim || !aim->cam || !ui || !ui->weapon) {
     HoldFire(false);
     return;
   }
@@ -127,6 +152,28 @@ void BotPlayer::Release() {
 // Offers that interrupt play: the ammunition pop-up, the health refill button, the
 // not-enough-coins panel and an advertisement being watched.
 bool BotPlayer::HandlePopUps() {
+  // A full-screen ad the bot did not ask for (free mode's forced interstitial): looked at for a
+  // moment, then closed.
+  if (popUp_ != "ad" && s_.rt().Get<ServiceHub>().adScreen().Current()) {
+    if (popUp_ != "forced ad") {
+      popUp_ = "forced ad";
+      Changed();
+    }
+    if (Waited(p_.reaction + 1.0)) {
+      try {
+        s_.Step({{"ad", "close"}});
+        ++forcedAds;
+      } catch (const BadScenario&) {
+      }
+      popUp_.clear();
+      Changed();
+    }
+    return true;
+  }
+  if (popUp_ == "forced ad") {  // it went away by itself
+    popUp_.clear();
+    Changed();
+  }
   if (popUp_ == "ad") {
     // The ad comes after the ad-break panel; once on screen it is watched to its reward and
     // closed. An ad that never comes is given up after a while.
@@ -150,8 +197,12 @@ bool BotPlayer::HandlePopUps() {
   const char* kNotCash = "Canvas/NotCashPanel/CloseButton";
   const char* kAmmo = "Canvas/AmmoRefillPopUp";
   const char* kHealth = "Canvas/HUD/HealthRefillAdButton";
+  // Free mode's offer has its advertisement and its coin button side by side.
+  const std::string kHealthAd = s_.rt().Find(std::string(kHealth) + "/AdButton") ? std::string(kHealth) + "/AdButton" : kHealth;
   std::string showing = Showing(kNotCash) ? kNotCash : Showing(kAmmo) ? kAmmo : "";
-  if (showing.empty() && p_.takesRefills && Showing(kHealth) && HealthShown() < p_.refillBelow) showing = kHealth;
+  // The health refill once the bar is low, or at once when the drone has been shot down and its
+  // wingman holds on alone (the bar shows the pair's health, the picture is lost).
+  if (showing.empty() && p_.takesRefills && Showing(kHealth) && (HealthShown() < p_.refillBelow || DroneDown())) showing = kHealth;
   if (showing.empty()) {
     if (!popUp_.empty()) Changed();
     popUp_.clear();
@@ -172,7 +223,7 @@ bool BotPlayer::HandlePopUps() {
       popUp_ = "ad";
       Changed();
     }
-  } else if (Tap(kHealth)) {
+  } else if (Tap(kHealthAd)) {
     ++healthRefills;
     popUp_ = "ad";
     Changed();
@@ -180,24 +231,26 @@ bool BotPlayer::HandlePopUps() {
   return true;
 }
 
+bool BotPlayer::DroneDown() const {
+  const GameObject* drone = ArenaOf(s_.rt()).drone;
+  return !drone || !drone->activeInHierarchy();
+}
+
 // What the health bar of the in-level display shows, 0..1.
 float BotPlayer::HealthShown() const {
-  GameManager* gm = GameManager::Instance(s_.rt());
-  const Image* bar = gm ? gm->HealthBar.get() : nullptr;
+  const Image* bar = ArenaOf(s_.rt()).healthBar;
   return bar ? bar->fillAmount : 1.0f;
 }
 
 // The enemies of the level being played as the drone's camera shows them.
 void BotPlayer::Look() {
-  Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
-  if (lm && lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size())
-    if (GameObject* root = lm->Levels[size_t(lm->curLevel)].get()) {
-      std::vector<AI_EnemyHandler*> all;
-      root->GetComponentsInChildren(all, true);
-      for (AI_EnemyHandler* h : all)
-        if (std::none_of(seen_.begin(), seen_.end(), [h](const Seen& t) { return t.handler.get() == h; }))
-          seen_.push_back(Seen{h});
-    }
+  if (GameObject* root = ArenaOf(s_.rt()).root) {
+    std::vector<AI_EnemyHandler*> all;
+    root->GetComponentsInChildren(all, true);
+    for (AI_EnemyHandler* h : all)
+      if (std::none_of(seen_.begin(), seen_.end(), [h](const Seen& t) { return t.handler.get() == h; }))
+        seen_.push_back(Seen{h});
+  }
   std::erase_if(seen_, [](const Seen& t) { return !t.handler; });
   for (Seen& t : seen_) {
     const Vec3 p = AimPoint(*t.handler.get());
@@ -208,7 +261,7 @@ void BotPlayer::Look() {
 }
 
 const BotPlayer::Seen* BotPlayer::ChooseTarget() {
-  DroneCameraController* aim = AimOf(Levels_Manager::Instance(s_.rt()));
+  DroneCameraController* aim = AimOf(ArenaOf(s_.rt()).drone);
   Camera* cam = aim ? aim->MainCamera.get() : nullptr;
   if (!cam) return nullptr;
   const float w = float(s_.def().screenWidth), h = float(s_.def().screenHeight);
@@ -240,12 +293,30 @@ int BotPlayer::ChooseWeapon(const Seen& target) const {
     const WeaponLauncher* l = ui->weapon->WeaponLists[size_t(i)].get();
     return l && (l->InfinityAmmo || l->Ammo > 0);
   };
-  if (target.handler->IsVehicle && usable(2)) return 2;
-  int near = 0;
+  if (target.handler->IsVehicle && usable(kRocket)) return kRocket;
+  int near = 0;  // enemies within a bomb's blast of the target
   for (const Seen& t : seen_)
-    if (!t.handler->IsKilled && glm::distance(t.point, target.point) < 8.0f) ++near;
-  if (near >= 3 && usable(2)) return 2;  // bombs need a ballistic aim the bot does not have
-  return 0;
+    if (!t.handler->IsKilled && t.handler->gameObject().activeInHierarchy() && glm::distance(t.point, target.point) < kBlastRadius)
+      ++near;
+  // Bombs on slow targets within their reach: a group on foot, or a tank once the rockets are gone.
+  const bool slow = glm::length(Vec2(target.velocity.x, target.velocity.z)) < kSlowTarget;
+  if (slow && (near >= 2 || target.handler->IsVehicle) && BombReaches(target)) {
+    if (near >= 3 && usable(kCluster)) return kCluster;
+    if (usable(kBomb)) return kBomb;
+    if (usable(kCluster)) return kCluster;
+  }
+  if (near >= 3 && usable(kRocket)) return kRocket;
+  return kGun;
+}
+
+// Whether a bomb released now could come down on the target (from the bomb bay, at the camera's
+// highest aim).
+bool BotPlayer::BombReaches(const Seen& target) const {
+  Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
+  DroneCameraController* aim = AimOf(ArenaOf(s_.rt()).drone);
+  if (!ui || !ui->weapon || size_t(kBomb) >= ui->weapon->WeaponLists.size() || !aim) return false;
+  const WeaponLauncher* bay = ui->weapon->WeaponLists[size_t(kBomb)].get();
+  return bay && BombLead(bay->transform().position(), target.point, target.velocity, -aim->minX, kBlastRadius).has_value();
 }
 
 bool BotPlayer::SelectWeapon(int index) {
@@ -260,13 +331,21 @@ void BotPlayer::AimAt(const Seen& target, WeaponLauncher& weapon) {
     aimError_ = Vec2(Gauss(), Gauss()) * p_.aimError;
     errorDrawnAt_ = now;
   }
-  DroneCameraController* aim = AimOf(Levels_Manager::Instance(s_.rt()));
+  DroneCameraController* aim = AimOf(ArenaOf(s_.rt()).drone);
   const Vec3 from = weapon.transform().position();
-  const float dist = glm::length(target.point - from);
   const bool gun = weapon.Weapontype == WeaponType::MiniGun;
-  const Vec3 aimAt = target.point + (p_.leadsTargets && gun ? target.velocity * (dist / kBulletSpeed) : Vec3(0.0f));
-  if (glm::length(aimAt - from) < 1e-3f) return;
-  const Vec3 dir = glm::normalize(aimAt - from);
+  const bool bomb = weapon.Weapontype == WeaponType::Bomb;
+  Vec3 dir(0.0f), aimAt = target.point;
+  if (bomb) {
+    const std::optional<BombDrop> drop = BombLead(from, target.point, target.velocity, -aim->minX, kBlastRadius);
+    if (!drop) return;  // out of reach: the weapon choice takes another weapon next frame
+    dir = drop->dir, aimAt = drop->point;
+  } else {
+    const float dist = glm::length(target.point - from);
+    aimAt = target.point + (p_.leadsTargets && gun ? target.velocity * (dist / kBulletSpeed) : Vec3(0.0f));
+    if (glm::length(aimAt - from) < 1e-3f) return;
+    dir = glm::normalize(aimAt - from);
+  }
 
   // The rig turns in its parent's frame: tilt about its right axis (positive down), then heading.
   Transform* parent = aim->cam->transform().parent();
@@ -277,17 +356,31 @@ void BotPlayer::AimAt(const Seen& target, WeaponLauncher& weapon) {
   const float dy = -(tilt - aim->currentXRotation) / aim->rotationSpeed;
   Swipe(std::clamp(dx, -p_.maxSwipe, p_.maxSwipe), std::clamp(dy, -p_.maxSwipe, p_.maxSwipe));
 
-  // Where the bot believes the target is: the aim point seen through its aim error.
+  // Where the bot believes the target is (or will be when the bomb comes down): the aim point
+  // seen through its aim error.
+  const Vec3 look = glm::normalize(aimAt - from + Vec3(0.0f, 0.0f, 1e-6f));
   const Quat err = glm::angleAxis(glm::radians(aimError_.x), Vec3(0, 1, 0)) *
-                   glm::angleAxis(glm::radians(-aimError_.y), glm::normalize(glm::cross(Vec3(0, 1, 0), dir) + Vec3(1e-6f)));
-  const Vec3 believed = from + (err * dir) * dist;
+                   glm::angleAxis(glm::radians(-aimError_.y), glm::normalize(glm::cross(Vec3(0, 1, 0), look) + Vec3(1e-6f)));
+  const Vec3 believed = from + err * (aimAt - from);
   const Vec3 f = weapon.transform().forward();
-  const Vec3 to = believed - from;
-  const bool onTarget = glm::dot(to, f) > 0.0f && glm::length(to - f * glm::dot(to, f)) < p_.fireTolerance;
+  bool onTarget = false;
+  if (bomb) {
+    // Released once the bomb would come down close enough to where the target will be, and
+    // not before the last bomb has landed (a player watches where it fell).
+    const std::optional<BombDrop> fall = BombImpact(from, f, target.point.y);
+    onTarget = fall && glm::length(Vec2(fall->point.x - believed.x, fall->point.z - believed.z)) < p_.fireTolerance * kBombTolerance &&
+               now >= bombLandsAt_;
+  } else {
+    const Vec3 to = believed - from;
+    onTarget = glm::dot(to, f) > 0.0f && glm::length(to - f * glm::dot(to, f)) < p_.fireTolerance;
+  }
   if (gun) {
     HoldFire(onTarget);
   } else if (onTarget && now - lastLaunch_ >= std::max(0.6, double(weapon.FireRate) * 2.0)) {
-    if (Tap(std::string(kPanel) + "LaunchButton")) lastLaunch_ = now;
+    if (Tap(std::string(kPanel) + "LaunchButton")) {
+      lastLaunch_ = now;
+      if (bomb) bombLandsAt_ = now + BombImpact(from, f, target.point.y)->time + 0.3;
+    }
   }
 }
 

@@ -32,9 +32,14 @@ class BotPlayer {
   void Act();
   // Every finger off the screen.
   void Release();
+  // A new wave is coming: fingers off, waits for its tap-to-continue, forgets the last targets.
+  void BeginRound();
+  // Play has started without a tap (the wave's objective was left out).
+  void PlayStarted();
 
   int ammoRefills = 0;    // ammunition refills taken
   int healthRefills = 0;  // health refills taken
+  int forcedAds = 0;      // full-screen ads that came up unasked (free mode's forced ads), closed
   int weaponSwitches = 0;
 
  private:
@@ -47,6 +52,7 @@ class BotPlayer {
   void Look();
   const Seen* ChooseTarget();
   int ChooseWeapon(const Seen& target) const;
+  bool BombReaches(const Seen& target) const;
   bool SelectWeapon(int index);
   void AimAt(const Seen& target, WeaponLauncher& weapon);
   void Search();
@@ -60,6 +66,7 @@ class BotPlayer {
   bool Showing(const std::string& path) const;
   bool HandlePopUps();
   float HealthShown() const;
+  bool DroneDown() const;  // the player's drone is shot down (its picture gone)
   bool Waited(double seconds);  // the reaction delay since the situation last changed
   void Changed();
   float Gauss();
@@ -73,6 +80,7 @@ class BotPlayer {
   double errorDrawnAt_ = -1e9;
   double changedAt_ = 0.0;    // real time of the last change the bot has to react to
   double lastLaunch_ = -1e9;
+  double bombLandsAt_ = -1e9;  // when the last bomb released comes down
   bool aiming_ = false, firing_ = false;
   float fx_ = 0, fy_ = 0;     // the aiming finger
   bool tapping_ = false;

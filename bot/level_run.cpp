@@ -1,110 +1,19 @@
 #include "bot/level_run.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "bot/bot_player.h"
 #include "bot/play_session.h"
-#include "game/drone/controller_ui_handler.h"
-#include "game/drone/player_health.h"
-#include "game/enemies/ai_enemy_handler.h"
+#include "bot/tally.h"
 #include "game/level/game_manager.h"
 #include "game/level/game_timer.h"
 #include "game/level/levels_manager.h"
-#include "game/weapons/damage_manager.h"
-#include "game/weapons/weapon_controller.h"
-#include "game/weapons/weapon_launcher.h"
 
 namespace dovra::bot {
 
 namespace {
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
-
-int KindOf(const AI_EnemyHandler& h) {
-  if (h.IsVehicle) return h.gameObject().name.rfind("Tank", 0) == 0 ? 2 : 1;
-  return 0;
-}
-
-// What the report counts, read from the game each frame.
-class Tally {
- public:
-  explicit Tally(PlaySession& s) : s_(s) {}
-
-  void Frame(LevelResult& r) {
-    Levels_Manager* lm = Levels_Manager::Instance(s_.rt());
-    if (!lm) return;
-    const double now = s_.rt().time().time;
-    if (Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt()); ui && ui->weapon) {
-      const auto& list = ui->weapon->WeaponLists;
-      ammo_.resize(list.size(), -1);
-      for (size_t i = 0; i < list.size(); ++i) {
-        const WeaponLauncher* l = list[i].get();
-        if (!l) continue;
-        const int kind = int(l->Weapontype);
-        if (ammo_[i] >= 0 && l->Ammo < ammo_[i]) {
-          r.rounds[size_t(kind)] += ammo_[i] - l->Ammo;
-          lastKind_ = kind, lastFired_ = now;
-        }
-        ammo_[i] = l->Ammo;
-      }
-    }
-    if (lm->curLevel >= 0 && size_t(lm->curLevel) < lm->Levels.size())
-      if (GameObject* root = lm->Levels[size_t(lm->curLevel)].get()) {
-        std::vector<DamageManager*> all;
-        root->GetComponentsInChildren(all, true);
-        for (DamageManager* d : all) {
-          auto it = std::find_if(book_.begin(), book_.end(), [d](const Entry& e) { return e.receiver.get() == d; });
-          if (it == book_.end()) {
-            AI_EnemyHandler* h = d->GetComponent<AI_EnemyHandler>();
-            book_.push_back(Entry{d, h, h ? KindOf(*h) : 3, d->HP, false});
-            continue;
-          }
-          if (d->HP < it->hp) {
-            const int ui = Controller_UI_Handler::Instance(s_.rt()) ? Selected() : 0;
-            r.hits[size_t(now - lastFired_ < 4.0 ? lastKind_ : ui)] += 1;
-          }
-          it->hp = d->HP;
-        }
-      }
-    for (Entry& e : book_) {
-      const bool dead = e.handler ? e.handler->IsKilled : (e.receiver && e.receiver->HP <= 0) || !e.receiver;
-      if (dead && !e.dead) {
-        e.dead = true;
-        r.killsByKind[size_t(e.kind)] += 1;
-      }
-    }
-    r.enemies = int(book_.size());
-    if (lm->DronePlayer)
-      if (PlayerHealth* h = lm->DronePlayer->GetComponent<PlayerHealth>()) {
-        if (health_ >= 0 && h->health < health_) r.damageTaken += health_ - h->health;
-        health_ = h->health;
-        r.healthLeft = std::max(0, h->health);
-        r.maxHealth = h->maxHealth;
-      }
-  }
-
- private:
-  struct Entry {
-    Ref<DamageManager> receiver;
-    Ref<AI_EnemyHandler> handler;
-    int kind;
-    int hp;
-    bool dead;
-  };
-  int Selected() const {
-    Controller_UI_Handler* ui = Controller_UI_Handler::Instance(s_.rt());
-    const WeaponLauncher* l = ui && ui->weapon ? ui->weapon->GetCurrentWeapon() : nullptr;
-    return l ? int(l->Weapontype) : 0;
-  }
-  PlaySession& s_;
-  std::vector<int> ammo_;
-  std::vector<Entry> book_;
-  int lastKind_ = 0;
-  double lastFired_ = -1e9;
-  int health_ = -1;
-};
 
 GameTimer* TimerOf(Levels_Manager* lm) {
   if (!lm || lm->curLevel < 0 || size_t(lm->curLevel) >= lm->Levels.size()) return nullptr;
@@ -128,9 +37,8 @@ Json LevelResult::ToJson() const {
   }
   Json kinds = Json::object();
   for (size_t i = 0; i < kEnemyKinds.size(); ++i) kinds[kEnemyKinds[i]] = killsByKind[i];
-  return {{"mode", mode},
-          {"level", level},
-          {"won", won},
+  Json j = mode == kFreeMode ? Json{{"map", map}, {"wave", level}} : Json{{"mode", mode}, {"level", level}};
+  j.update(Json{{"won", won},
           {"outcome", outcome},
           {"time_to_end_s", Round3(timeToEnd)},
           {"time_limit_s", Round3(timeLimit)},
@@ -146,7 +54,10 @@ Json LevelResult::ToJson() const {
           {"weapons", weapons},
           {"ammo_refills", ammoRefills},
           {"health_refills", healthRefills},
-          {"coins_earned", coinsEarned}};
+          {"forced_ads", forcedAds},
+          {"coins_earned", coinsEarned}});
+  if (mode == kFreeMode) j.erase("time_limit_s");  // a wave has no timer
+  return j;
 }
 
 LevelResult PlayLevel(const RunDef& def) {
@@ -190,6 +101,7 @@ LevelResult PlayLevel(const RunDef& def) {
   r.timeToEnd = s.rt().time().time - start;
   bot.Release();
   r.ammoRefills = bot.ammoRefills, r.healthRefills = bot.healthRefills;
+  r.forcedAds = bot.forcedAds;
   r.kills = lm->EnemyCount;
   if (gm) gm->OnEndGameEvent.Unsubscribe(token);
   if (!ended && !lm->IsCompleted) {

@@ -1,6 +1,6 @@
 // dovra-bot: plays levels through the player's own input and writes the balance report.
 //
-//   dovra-bot [--levels all|M|M:L|M:L1-L2[,...]] [--profile new|casual|average|skilled|expert]
+//   dovra-bot [--levels all|M|M:L|M:L1-L2|3|3:MAP[,...]] [--profile new|casual|average|skilled|expert]
 //             [--seed N] [--json FILE] [--html FILE] [--services FILE] [--max-seconds S]
 #include <cstdio>
 #include <cstring>
@@ -18,13 +18,15 @@
 namespace {
 
 using dovra::Json;
+using dovra::bot::kFreeMode;
 
 constexpr int kLevelsPerMode = 15;
 
 const char* kUsage =
     "usage: dovra-bot [options]\n"
-    "  --levels LIST      levels to play: all (default), M (a whole mode), M:L or M:L1-L2, comma-separated;\n"
-    "                     M is the mode 0..2, L the level index 0..14\n"
+    "  --levels LIST      what to play: all (default: every level and both free-mode maps), M (a whole\n"
+    "                     mode), M:L or M:L1-L2, comma-separated; M is the mode 0..2, L the level index\n"
+    "                     0..14; 3 is free mode (both maps), 3:0 or 3:1 one map, wave by wave\n"
     "  --profile NAME     new, casual, average (default), skilled or expert\n"
     "  --seed N           the bot's and the game's seed (default 1)\n"
     "  --json FILE        the report as JSON (default: standard output)\n"
@@ -54,12 +56,20 @@ std::vector<std::pair<int, int>> ParseLevels(const std::string& list) {
   if (list == "all") {
     for (int m = 0; m < 3; ++m)
       for (int l = 0; l < kLevelsPerMode; ++l) out.push_back({m, l});
+    out.push_back({kFreeMode, 0});
+    out.push_back({kFreeMode, 1});
     return out;
   }
   std::stringstream in(list);
   for (std::string part; std::getline(in, part, ',');) {
     const size_t colon = part.find(':');
-    const int mode = ParseInt(part.substr(0, colon), 0, 2, "--levels mode");
+    const int mode = ParseInt(part.substr(0, colon), 0, kFreeMode, "--levels mode");
+    if (mode == kFreeMode) {  // free mode: its maps
+      const int from = colon == std::string::npos ? 0 : ParseInt(part.substr(colon + 1), 0, 1, "--levels free-mode map");
+      const int to = colon == std::string::npos ? 1 : from;
+      for (int m = from; m <= to; ++m) out.push_back({mode, m});
+      continue;
+    }
     int from = 0, to = kLevelsPerMode - 1;
     if (colon != std::string::npos) {
       const std::string range = part.substr(colon + 1);
@@ -127,10 +137,16 @@ int main(int argc, char** argv) {
       RunDef def;
       def.mode = mode, def.level = level, def.seed = seed, def.profile = p, def.services = services;
       def.maxPlaySeconds = maxSeconds;
-      report.levels.push_back(PlayLevel(def));
-      const LevelResult& r = report.levels.back();
-      std::fprintf(stderr, "mode %d level %2d: %-10s %6.1f s  health %3d%%  kills %d/%d\n", mode, level + 1, r.outcome.c_str(),
-                   r.timeToEnd, r.maxHealth ? 100 * r.healthLeft / r.maxHealth : 0, r.kills, r.killTarget);
+      std::vector<LevelResult> played;
+      if (mode == kFreeMode) played = PlayFreeMap(def, &report.wavesInMap[level]);
+      else played.push_back(PlayLevel(def));
+      for (const LevelResult& r : played) {
+        if (mode == kFreeMode) std::fprintf(stderr, "free map %d wave %2d: ", level + 1, r.level + 1);
+        else std::fprintf(stderr, "mode %d level %2d: ", mode, level + 1);
+        std::fprintf(stderr, "%-10s %6.1f s  health %3d%%  kills %d/%d\n", r.outcome.c_str(), r.timeToEnd,
+                     r.maxHealth ? 100 * r.healthLeft / r.maxHealth : 0, r.kills, r.killTarget);
+        report.levels.push_back(r);
+      }
     }
     const Json j = report.ToJson();
     const std::string text = j.dump(2) + "\n";

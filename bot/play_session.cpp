@@ -1,6 +1,7 @@
 #include "bot/play_session.h"
 
 #include "game/game_types.h"
+#include "game/level/pref_keys.h"
 #include "game/menu/main_menu_handler.h"
 #include "game/services/boot_services.h"
 #include "sdk/service_hub.h"
@@ -42,10 +43,13 @@ PlaySession::PlaySession(const SessionDef& def)
   }
   MainMenuHandler::statics(rt_).SelectMode = def.mode;
   MainMenuHandler::statics(rt_).SelectLevel = def.level;
+  const int map = def.mode == 3 ? def.level : 0;
+  if (def.mode == 3) rt_.prefs().SetInt(prefs::kFreeMode, map);  // the map the menu opens
   CreateBootServices(rt_);
   for (long i = std::lround(kSplashSeconds / kFrame); i > 0; --i) Frame();
-  loaded_ = rt_.LoadSceneFile("scenes/" + SceneOfMode(def.mode) + ".json");
-  if (!loaded_) error_ = "scene " + SceneOfMode(def.mode) + " could not be loaded";
+  const std::string scene = SceneOfMode(def.mode, map);
+  loaded_ = rt_.LoadSceneFile("scenes/" + scene + ".json");
+  if (!loaded_) error_ = "scene " + scene + " could not be loaded";
 }
 
 }  // namespace dovra::bot

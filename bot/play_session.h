@@ -15,7 +15,7 @@ namespace dovra::bot {
 
 struct SessionDef {
   int mode = 0;                // 0..2 level modes, 3 free mode
-  int level = 0;               // level index, or the free-mode map's first wave
+  int level = 0;               // level index, or the free-mode map (0 or 1)
   uint32_t seed = 1;
   Json services;               // a scenario's "services" object (remote values and the like)
   Json prefs = Json::object(); // stored values before the launch (a scenario's "prefs")

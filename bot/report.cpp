@@ -18,11 +18,14 @@ namespace {
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 }  // namespace
 
-Json CurveOf(const std::vector<LevelResult>& levels, int mode) {
+Json CurveOf(const std::vector<LevelResult>& levels, int series) {
   std::vector<const LevelResult*> ls;
   for (const LevelResult& l : levels)
-    if (l.mode == mode) ls.push_back(&l);
-  Json out = {{"mode", mode}, {"played", ls.size()}};
+    if (l.Series() == series) ls.push_back(&l);
+  const bool map = series >= kFreeMode;
+  const char* index = map ? "wave" : "level";
+  Json out = map ? Json{{"map", series - kFreeMode}} : Json{{"mode", series}};
+  out["played"] = ls.size();
   int won = 0;
   for (const LevelResult* l : ls) won += l->won;
   out["won"] = won;
@@ -55,7 +58,7 @@ Json CurveOf(const std::vector<LevelResult>& levels, int mode) {
     const double expected = icpt + slope * l->level;
     const double d = l->Difficulty();
     if (!l->won || std::abs(d - expected) > step)
-      outliers.push_back({{"level", l->level},
+      outliers.push_back({{index, l->level},
                           {"difficulty", Round3(d)},
                           {"expected", Round3(expected)},
                           {"why", !l->won ? "lost (" + l->outcome + ")" : d > expected ? "harder than the curve" : "easier than the curve"}});
@@ -69,21 +72,33 @@ Json CurveOf(const std::vector<LevelResult>& levels, int mode) {
 }
 
 Json Report::ToJson() const {
-  Json ls = Json::array();
-  std::set<int> modes;
-  int won = 0;
+  Json ls = Json::array(), ws = Json::array();
+  std::set<int> series;
+  int won = 0, played = 0, wavesWon = 0;
   for (const LevelResult& l : levels) {
-    ls.push_back(l.ToJson());
-    modes.insert(l.mode);
-    won += l.won;
+    (l.mode == kFreeMode ? ws : ls).push_back(l.ToJson());
+    series.insert(l.Series());
+    if (l.mode == kFreeMode) wavesWon += l.won;
+    else won += l.won, ++played;
   }
-  Json curves = Json::array();
-  for (int m : modes) curves.push_back(CurveOf(levels, m));
+  Json modes = Json::array(), maps = Json::array();
+  for (int m : series) {
+    Json c = CurveOf(levels, m);
+    if (m >= kFreeMode) {
+      auto it = wavesInMap.find(m - kFreeMode);
+      c["waves_in_map"] = it != wavesInMap.end() ? it->second : 0;
+      maps.push_back(c);
+    } else {
+      modes.push_back(c);
+    }
+  }
   return {{"build", build},
           {"profile", ProfileJson(profile)},
           {"seed", seed},
           {"levels", ls},
-          {"summary", {{"played", levels.size()}, {"won", won}, {"modes", curves}}}};
+          {"waves", ws},
+          {"summary",
+           {{"played", played}, {"won", won}, {"waves_played", ws.size()}, {"waves_won", wavesWon}, {"modes", modes}, {"maps", maps}}}};
 }
 
 }  // namespace dovra::bot

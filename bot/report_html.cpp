@@ -11,7 +11,9 @@ namespace dovra::bot {
 
 namespace {
 
-const char* const kModeColors[] = {"#2b7bb9", "#e07b39", "#3a9e5b", "#8e5bb5"};
+// Per series: the three level modes, then free mode's two maps.
+const char* const kModeColors[] = {"#2b7bb9", "#e07b39", "#3a9e5b", "#8e5bb5", "#b5495b"};
+constexpr int kSeries = 5;
 const char* const kWeaponColors[] = {"#555f6b", "#c0392b", "#d4a017"};
 constexpr double kW = 900, kH = 270, kL = 56, kR = 16, kT = 34, kB = 40;
 
@@ -73,7 +75,26 @@ std::string Legend(const std::vector<std::pair<std::string, std::string>>& items
   return o.str();
 }
 
-std::string ModeName(int mode) { return mode == 3 ? "free mode" : "mode " + std::to_string(mode + 1); }
+std::string ModeName(int mode) { return mode >= 3 ? "free map " + std::to_string(mode - 2) : "mode " + std::to_string(mode + 1); }
+
+// "mode 2 level 5", "free map 1 wave 3".
+std::string Item(const Json& row) {
+  const int mode = row["mode"].get<int>();
+  return ModeName(mode) + (mode >= 3 ? " wave " : " level ") + std::to_string(row["level"].get<int>() + 1);
+}
+
+// The waves as rows of the charts: series 3 + map, the wave as the level, no time limit.
+Json Rows(const Json& report) {
+  Json rows = report["levels"];
+  for (const Json& w : report.value("waves", Json::array())) {
+    Json r = w;
+    r["mode"] = 3 + w["map"].get<int>();
+    r["level"] = w["wave"];
+    r["time_limit_s"] = 0.0;
+    rows.push_back(r);
+  }
+  return rows;
+}
 
 // Difficulty per level, one line per mode; a lost level is a red cross.
 void DifficultyChart(std::ostringstream& o, const Json& levels) {
@@ -82,11 +103,11 @@ void DifficultyChart(std::ostringstream& o, const Json& levels) {
   for (const Json& l : levels) yMax = std::max(yMax, l["difficulty"].get<double>()), maxLevel = std::max(maxLevel, l["level"].get<int>());
   yMax = NiceMax(yMax * 1.1);
   const double dx = (kW - kL - kR) / std::max(1, maxLevel);
-  const std::string end = Frame(o, "difficulty", "Difficulty curve: health lost per minute of play, by level", "% health / min", yMax);
+  const std::string end = Frame(o, "difficulty", "Difficulty curve: health lost per minute of play, by level and wave", "% health / min", yMax);
   for (int lv = 0; lv <= maxLevel; ++lv)
     o << "<text x=\"" << Num(kL + dx * lv) << "\" y=\"" << kH - kB + 16 << "\" class=\"tick\" text-anchor=\"middle\">" << lv + 1 << "</text>";
   o << "\n";
-  for (int mode = 0; mode < 4; ++mode) {
+  for (int mode = 0; mode < kSeries; ++mode) {
     std::ostringstream pts;
     std::ostringstream marks;
     for (const Json& l : levels) {
@@ -95,15 +116,15 @@ void DifficultyChart(std::ostringstream& o, const Json& levels) {
       pts << Num(x) << ',' << Num(y) << ' ';
       if (l["won"].get<bool>())
         marks << "<circle class=\"mark\" cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"4\" fill=\"" << kModeColors[mode] << "\"><title>"
-              << ModeName(mode) << " level " << l["level"].get<int>() + 1 << ": " << Num(l["difficulty"]) << "</title></circle>";
+              << Item(l) << ": " << Num(l["difficulty"]) << "</title></circle>";
       else
-        marks << "<path class=\"mark lost\" d=\"M" << Num(x - 5) << ',' << Num(y - 5) << "l10,10m0,-10l-10,10\"><title>" << ModeName(mode)
-              << " level " << l["level"].get<int>() + 1 << " lost (" << Esc(l["outcome"]) << ")</title></path>";
+        marks << "<path class=\"mark lost\" d=\"M" << Num(x - 5) << ',' << Num(y - 5) << "l10,10m0,-10l-10,10\"><title>" << Item(l)
+              << " lost (" << Esc(l["outcome"]) << ")</title></path>";
     }
     if (pts.str().empty()) continue;
     o << "<polyline class=\"line\" fill=\"none\" stroke=\"" << kModeColors[mode] << "\" points=\"" << pts.str() << "\"/>" << marks.str() << "\n";
   }
-  o << "<text x=\"" << (kL + kW - kR) / 2 << "\" y=\"" << kH - 6 << "\" class=\"axis\" text-anchor=\"middle\">level</text>\n" << end;
+  o << "<text x=\"" << (kL + kW - kR) / 2 << "\" y=\"" << kH - 6 << "\" class=\"axis\" text-anchor=\"middle\">level (free mode: wave)</text>\n" << end;
 }
 
 // One bar per level in play order, coloured by mode; `key` the figure, `limitKey` a tick above it.
@@ -119,12 +140,11 @@ void LevelBars(std::ostringstream& o, const Json& levels, const std::string& id,
   const double slot = (kW - kL - kR) / double(n), bw = std::max(1.0, slot * 0.7);
   for (size_t i = 0; i < levels.size(); ++i) {
     const Json& l = levels[i];
-    const int mode = std::clamp(l["mode"].get<int>(), 0, 3);
+    const int mode = std::clamp(l["mode"].get<int>(), 0, kSeries - 1);
     const double x = kL + slot * double(i) + (slot - bw) / 2, y = Y(l[key], yMax);
     o << "<rect class=\"mark" << (l["won"].get<bool>() ? "" : " lost") << "\" x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" width=\"" << Num(bw)
-      << "\" height=\"" << Num(kH - kB - y) << "\" fill=\"" << kModeColors[mode] << "\"><title>" << ModeName(mode) << " level "
-      << l["level"].get<int>() + 1 << ": " << Num(l[key]) << (l["won"].get<bool>() ? "" : " (lost)") << "</title></rect>";
-    if (limitKey)
+      << "\" height=\"" << Num(kH - kB - y) << "\" fill=\"" << kModeColors[mode] << "\"><title>" << Item(l) << ": " << Num(l[key]) << (l["won"].get<bool>() ? "" : " (lost)") << "</title></rect>";
+    if (limitKey && l[limitKey].get<double>() > 0)  // a wave has no time limit
       o << "<line class=\"limit\" x1=\"" << Num(x) << "\" x2=\"" << Num(x + bw) << "\" y1=\"" << Num(Y(l[limitKey], yMax)) << "\" y2=\""
         << Num(Y(l[limitKey], yMax)) << "\"/>";
     if (l["level"] == 0)
@@ -169,18 +189,19 @@ void WeaponChart(std::ostringstream& o, const Json& levels) {
 }
 
 void Table(std::ostringstream& o, const Json& levels) {
-  o << "<table><thead><tr><th>mode</th><th>level</th><th>result</th><th>time (s)</th><th>limit (s)</th><th>health left</th>"
+  o << "<table><thead><tr><th>mode</th><th>level / wave</th><th>result</th><th>time (s)</th><th>limit (s)</th><th>health left</th>"
        "<th>difficulty</th><th>kills</th><th>soldiers</th><th>cars</th><th>tanks</th><th>gun hits/rounds</th><th>bomb hits/rounds</th>"
-       "<th>rocket hits/rounds</th><th>refills (ammo, health)</th><th>coins</th></tr></thead><tbody>\n";
+       "<th>rocket hits/rounds</th><th>refills (ammo, health)</th><th>forced ads</th><th>coins</th></tr></thead><tbody>\n";
   for (const Json& l : levels) {
     o << "<tr class=\"" << (l["won"].get<bool>() ? "won" : "lost") << "\"><td>" << ModeName(l["mode"]) << "</td><td>" << l["level"].get<int>() + 1
-      << "</td><td>" << Esc(l["outcome"]) << "</td><td>" << Num(l["time_to_end_s"]) << "</td><td>" << Num(l["time_limit_s"], 0) << "</td><td>"
+      << "</td><td>" << Esc(l["outcome"]) << "</td><td>" << Num(l["time_to_end_s"]) << "</td><td>" << (l["time_limit_s"].get<double>() > 0 ? Num(l["time_limit_s"], 0) : "–") << "</td><td>"
       << Num(l["health_left_pct"], 0) << " %</td><td>" << Num(l["difficulty"]) << "</td><td>" << l["kills"].get<int>() << " / "
       << l["kill_target"].get<int>() << "</td>";
     for (const char* k : {"soldier", "armoured_car", "tank"}) o << "<td>" << l["kills_by_kind"][k].get<int>() << "</td>";
     for (const char* w : kWeaponNames)
       o << "<td>" << l["weapons"][w]["hits"].get<int>() << " / " << l["weapons"][w]["rounds"].get<int>() << "</td>";
-    o << "<td>" << l["ammo_refills"].get<int>() << ", " << l["health_refills"].get<int>() << "</td><td>" << l["coins_earned"].get<int>()
+    o << "<td>" << l["ammo_refills"].get<int>() << ", " << l["health_refills"].get<int>() << "</td><td>" << l.value("forced_ads", 0)
+      << "</td><td>" << l["coins_earned"].get<int>()
       << "</td></tr>\n";
   }
   o << "</tbody></table>\n";
@@ -189,7 +210,7 @@ void Table(std::ostringstream& o, const Json& levels) {
 }  // namespace
 
 std::string ReportHtml(const Json& report) {
-  const Json& levels = report["levels"];
+  const Json levels = Rows(report);
   std::ostringstream o;
   o << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Dovra balance report</title>\n<style>\n"
        "body{font-family:'DejaVu Sans',sans-serif;margin:24px;color:#222;background:#fafafa}h1{font-size:22px;margin:0 0 4px}"
@@ -202,18 +223,28 @@ std::string ReportHtml(const Json& report) {
   const Json& summary = report["summary"];
   o << "<h1>Dovra balance report</h1>\n<div class=\"meta\">build " << Esc(report["build"]) << " · profile "
     << Esc(report["profile"]["name"]) << " · seed " << report["seed"].get<uint32_t>() << " · " << summary["won"].get<int>() << " of "
-    << summary["played"].get<int>() << " levels won</div>\n";
-  for (const Json& m : summary["modes"]) {
+    << summary["played"].get<int>() << " levels won";
+  if (summary.value("waves_played", 0) > 0)
+    o << " · " << summary["waves_won"].get<int>() << " of " << summary["waves_played"].get<int>() << " free-mode waves won";
+  o << "</div>\n";
+  Json curves = summary["modes"];
+  for (Json m : summary.value("maps", Json::array())) {
+    m["mode"] = 3 + m["map"].get<int>();
+    for (Json& x : m["out_of_curve"]) x["level"] = x["wave"];
+    curves.push_back(m);
+  }
+  for (const Json& m : curves) {
     o << "<div class=\"curve\"><b>" << ModeName(m["mode"]) << "</b>: " << m["won"].get<int>() << " of " << m["played"].get<int>() << " won";
+    if (m.contains("waves_in_map")) o << " (" << m["waves_in_map"].get<int>() << " waves in the map)";
     if (m.contains("rising"))
       o << ", difficulty " << (m["rising"].get<bool>() ? "rises" : "does not rise") << " (" << Num(m["slope_per_level"], 2)
         << " per level), " << m["out_of_curve"].size() << " out of the curve";
     for (const Json& x : m.value("out_of_curve", Json::array()))
-      o << " · level " << x["level"].get<int>() + 1 << ": " << Esc(x["why"]);
+      o << " · " << (m["mode"].get<int>() >= 3 ? "wave " : "level ") << x["level"].get<int>() + 1 << ": " << Esc(x["why"]);
     o << "</div>\n";
   }
   std::vector<std::pair<std::string, std::string>> modes;
-  for (const Json& m : summary["modes"]) modes.push_back({ModeName(m["mode"]), kModeColors[std::clamp(m["mode"].get<int>(), 0, 3)]});
+  for (const Json& m : curves) modes.push_back({ModeName(m["mode"]), kModeColors[std::clamp(m["mode"].get<int>(), 0, kSeries - 1)]});
   o << Legend(modes);
   DifficultyChart(o, levels);
   LevelBars(o, levels, "time", "Time to the end of each level (bar) and the level's time limit (black tick)", "seconds", "time_to_end_s",

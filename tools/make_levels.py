@@ -117,6 +117,9 @@ def validate(table: dict) -> None:
             for flag in lv.get("flags", []):
                 if flag not in ("pre", "shared"):
                     raise SystemExit(f"{where}: unknown flag {flag!r}")
+        shared = mode.get("shared_health")
+        if not isinstance(shared, int) or shared < 1:
+            raise SystemExit(f"level_table.json: mode {m}: \"shared_health\" must be a whole number >= 1")
         for flag in ("pre", "shared"):
             if not any(flag in lv.get("flags", []) for lv in levels):
                 raise SystemExit(f"level_table.json: mode {m} needs at least one \"{flag}\" level")
@@ -155,7 +158,7 @@ def unit_entry(name: str, template: str, position: list, yaw: float, extra_set: 
     return e
 
 
-def build_level(mode: int, level: int, lv: dict, height: float):
+def build_level(mode: int, level: int, lv: dict, height: float, shared_health: int):
     name = f"Level{level + 1:02d}"
     base = base_angle(mode, level)
     flags = lv.get("flags", [])
@@ -211,7 +214,7 @@ def build_level(mode: int, level: int, lv: dict, height: float):
     if shared:
         children.append({"template": WINGMAN_TEMPLATE, "name": "Wingman",
                          "position": polar(base + 90.0, 9.0, height - 2.0),
-                         "rotation": [0, rnd(base), 0]})
+                         "rotation": [0, rnd(base), 0], "set": {"PlayerHealth.maxHealth": shared_health}})
     # The level's countdown lives on its root, so only the chosen level's timer runs.
     components = [{"type": "GameTimer", "fields": {"seconds": float(lv["timer"])}}]
     if pre:
@@ -223,10 +226,11 @@ def build_level(mode: int, level: int, lv: dict, height: float):
 
 def build_mode(mode: int, path_shape: dict) -> dict:
     height = float(path_shape.get("drone_height", 30))
+    shared_health = path_shape["shared_health"]
     level_roots, records = [], []
     names = []
     for l, lv in enumerate(path_shape["levels"]):
-        name, root, record = build_level(mode, l, lv, height)
+        name, root, record = build_level(mode, l, lv, height, shared_health)
         names.append(name)
         level_roots.append(root)
         records.append(record)
@@ -242,7 +246,10 @@ def build_mode(mode: int, path_shape: dict) -> dict:
     return {
         "name": "Levels_Manager",
         "components": [{"type": "Levels_Manager", "fields": fields}],
-        "children": [{"template": DRONE_TEMPLATE, "name": "PlayerDrone", "position": [0, height, 0]}]
+        # The drone's own maximum counts only where it shares its health with a wingman (else the
+        # level controller gives it the level's health).
+        "children": [{"template": DRONE_TEMPLATE, "name": "PlayerDrone", "position": [0, height, 0],
+                      "set": {"PlayerHealth.maxHealth": shared_health}}]
         + level_roots,
     }
 

@@ -2,7 +2,7 @@
 """The balance report opened in headless Chromium: every chart draws its marks.
 
 usage: report_in_browser.py DOVRA_BOT WORK_DIR
-Plays three levels with the bot, writes the HTML report, lets Chromium run its check script and
+Plays three levels and a free-mode map with the bot, writes the HTML report, lets Chromium run its check script and
 reads the result from the page's body (data-charts-total / data-charts-rendered).
 """
 import os
@@ -24,7 +24,7 @@ def main():
     bot, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
     html = os.path.join(work, "report.html")
-    subprocess.run([bot, "--levels", "0:0-1,1:0", "--seed", "3", "--json", os.path.join(work, "report.json"), "--html", html],
+    subprocess.run([bot, "--levels", "0:0-1,1:0,3:0", "--seed", "3", "--json", os.path.join(work, "report.json"), "--html", html],
                    check=True, stderr=subprocess.DEVNULL)
     args = [chromium(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync"]
