@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/input_bridge.h"
 #include "app/window_app.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
@@ -195,6 +196,45 @@ TEST_F(AdScreenTest, EarningTheRewardRefillsTheGunAndClosingGoesBackToPlay) {
   EXPECT_EQ(after->timeScale, 1.0f);
   EXPECT_TRUE(after->hud);
   EXPECT_GT(after->ammo, 0);
+}
+
+// The window losing its focus and getting it back is the phone's leave and return: the
+// app-open ad comes up as the test-ad panel, the frame after the focus comes back, and its
+// Close button dismisses it.
+TEST_F(AdScreenTest, LeavingTheWindowAndComingBackShowsTheAppOpenTestAdUntilItIsClosed) {
+  session = std::make_unique<GameSession>(options);
+  ASSERT_TRUE(session->ok()) << session->error();
+  Runtime& rt = session->rt();
+  rt.log().SetConsoleEnabled(false);
+  ASSERT_TRUE(session->OpenFirstScene()) << session->error();
+  for (int i = 0; i < 10 * 60; ++i) rt.Frame(1.0 / 60);
+  AdScreen screen(rt);
+  InputBridge bridge(rt);
+  auto window = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+  };
+  bridge.Handle(window(SDL_WINDOWEVENT_MINIMIZED), 720);
+  rt.Frame(1.0 / 60);
+  bridge.Handle(window(SDL_WINDOWEVENT_RESTORED), 720);
+  EXPECT_EQ(screen.Format(), "") << "handed to the next frame";
+  rt.Frame(1.0 / 60);
+  ASSERT_EQ(screen.Format(), "app_open");
+  const AdScreenLayout l = AdScreenLayout::For(1280, 720, false);
+  auto press = [&](bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(l.close.center().x);
+    e.button.y = static_cast<int>(l.close.center().y);
+    return e;
+  };
+  EXPECT_TRUE(screen.Handle(press(true), 1280, 720));
+  EXPECT_TRUE(screen.Handle(press(false), 1280, 720));
+  rt.Frame(1.0 / 60);
+  EXPECT_EQ(screen.Format(), "");
 }
 
 }  // namespace

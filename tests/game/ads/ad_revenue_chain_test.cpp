@@ -65,9 +65,8 @@ TEST(AdRevenueChain, EveryPaidImpressionOfAPlayedLaunchReachesEachReceiverOnceWi
   }
   EXPECT_TRUE(permissionChecked);
   EXPECT_TRUE(bannerAsked);
-  EXPECT_TRUE(shown.count("app_open"));
-  EXPECT_TRUE(shown.count("interstitial"));
-  EXPECT_GE(paid, 4) << "two app-open ads and two interstitials";
+  for (const char* format : {"app_open", "interstitial", "banner", "mrec"}) EXPECT_TRUE(shown.count(format)) << format;
+  EXPECT_GE(paid, 6) << "two app-open ads, two interstitials, the banner and the medium rectangle";
 }
 
 }  // namespace
