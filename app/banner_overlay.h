@@ -94,6 +94,7 @@ BannerLayout BannerLayout::For(int width, int height, const std::vector<ads::AdV
     BannerBox b = PlaceBanner(v, width, height);
     (v.anchor == ads::ViewAnchor::Center ? centred : l.boxes).push_back(std::move(b));
   }
+  if (l.boxes.empty() && centred.empty()) return l;  // nothing on screen: the interface as it is
   const float area = static_cast<float>(width) * static_cast<float>(height);
   auto controls = [&](float top, float bottom) {
     std::vector<Rect> out;

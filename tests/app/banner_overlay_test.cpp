@@ -143,6 +143,7 @@ class BannerScreenshot : public ::testing::Test {
     std::vector<Rect> boxes;
     std::vector<std::pair<std::string, Rect>> controls;
     float top = 0, bottom = 0;
+    int clicks = 0;  // the ads' clicked notifications the manager logged
   };
   std::optional<Shown> Play(const Options& o) {
     int fds[2];
@@ -153,10 +154,16 @@ class BannerScreenshot : public ::testing::Test {
       WindowApp app(*session, o);
       std::string why;
       std::ostringstream out;
+      int clicks = 0;
+      session->rt().log().AddSink([&clicks](LogLevel, const std::string& line) {
+        clicks += line.rfind("Banner ad clicked: ", 0) == 0 || line.rfind("[MEDIATION][MREC] Clicked: ", 0) == 0 ||
+                  line == "Banner view was clicked.";
+      });
       if (app.Open(&why)) {
         app.Run();
         Runtime& rt = session->rt();
         const Screen& screen = rt.Get<Screen>();
+        out << "clicks " << clicks << "\n";
         auto put = [&](const std::string& what, const Rect& r) {
           out << what << " " << r.min.x << " " << r.min.y << " " << r.max.x << " " << r.max.y << "\n";
         };
@@ -187,6 +194,10 @@ class BannerScreenshot : public ::testing::Test {
       if (what == "insets") {
         in >> s.top >> s.bottom;
         any = true;
+        continue;
+      }
+      if (what == "clicks") {
+        in >> s.clicks;
         continue;
       }
       Rect r;
@@ -239,7 +250,8 @@ TEST_F(BannerScreenshot, TheBannerIsALabelledBoxAtItsAnchorAndTheControlsMoveCle
     }
     Options o = options;
     o.screenshot = (dir / "shot.png").string();
-    o.after = 0.5;
+    o.after = 2.0;  // frames are long on a busy machine: the click's press and release come first
+    o.taps = {{static_cast<int>(c.box.min.x) + 8, 720 - static_cast<int>(c.box.center().y), 0.1}};  // a click on the box
     const auto shown = Play(o);
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->boxes.size(), 1u);
@@ -248,6 +260,7 @@ TEST_F(BannerScreenshot, TheBannerIsALabelledBoxAtItsAnchorAndTheControlsMoveCle
     EXPECT_EQ(shown->top, c.freesStrip && box.max.y == 720 ? box.height() : 0.0f);
     EXPECT_EQ(shown->bottom, c.freesStrip && box.min.y == 0 ? box.height() : 0.0f);
     for (const auto& [name, r] : shown->controls) EXPECT_FALSE(Overlaps(box, r)) << name;
+    EXPECT_EQ(shown->clicks, 1) << "a click on the box is the ad's";
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(o.screenshot.c_str(), &w, &h, &n, 4);

@@ -112,6 +112,7 @@ TEST(ScenarioRunner, BadScenariosExitTwoNamingTheStep) {
       {R"({"boot_services": false, "steps": [{"axis": {"Vertical": "up"}}]})", "Vertical"},
       {R"({"boot_services": false, "steps": [{"expect": {"time_scale": 1}, "tolerance": -1}]})", "tolerance"},
       {R"({"boot_services": false, "steps": [{"active": {"Nowhere": false}}]})", "Nowhere"},
+      {R"({"boot_services": false, "steps": [{"expect": {"ad_view.direct.mrec": "shown"}}]})", "unknown ad view \"direct.mrec\""},
   };
   for (auto& [text, mention] : cases) {
     std::vector<Json> trace;
