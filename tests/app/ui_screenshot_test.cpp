@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/banner_overlay.h"
 #include "app/game_session.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/game_object.h"
@@ -217,8 +218,12 @@ TEST_P(UiScreenshot, ShowsItsIconsWhereTheLayoutPutsThemAndKeepsItsControlsApart
   ASSERT_TRUE(session.OpenFirstScene()) << session.error();
   constexpr double kStep = 1.0 / 60, kGiveUp = 60.0;
   double t = 0;
+  BannerOverlay banners(rt);  // the window keeps the controls clear of banner ads, so do we
   auto step = [&](double seconds) {
-    for (double end = t + seconds; t < end; t += kStep) rt.Frame(kStep);
+    for (double end = t + seconds; t < end; t += kStep) {
+      rt.Frame(kStep);
+      banners.Update(w, h);
+    }
   };
   const UiSystem& ui = rt.Get<UiSystem>();
 
@@ -269,8 +274,9 @@ TEST_P(UiScreenshot, ShowsItsIconsWhereTheLayoutPutsThemAndKeepsItsControlsApart
       if (const auto pic = Picture::Load(fs::path(DOVRA_CONTENT_DIR) / sprite)) it->second = pic->At(pic->width / 2, pic->height / 2).w;
     return it->second;
   };
-  // Each icon shows when it is drawn with nothing over its centre but light veils (plain,
-  // mostly see-through images: their colour is blended into what the icon must show).
+  // Each icon shows when it is drawn where it was the frame before with nothing over its centre
+  // but light veils (plain, mostly see-through images: their colour is blended into what the
+  // icon must show).
   std::string hidden;
   std::vector<std::vector<Vec4>> veils(icons.size());
   auto allShow = [&] {
@@ -281,6 +287,11 @@ TEST_P(UiScreenshot, ShowsItsIconsWhereTheLayoutPutsThemAndKeepsItsControlsApart
       auto at = std::find_if(items.begin(), items.end(), [&](const UiDrawItem& it) { return it.object == ic.obj; });
       if (at == items.end()) {
         hidden = ic.path + " is not drawn";
+        return false;
+      }
+      if (at->rect.min != ic.rect.min || at->rect.max != ic.rect.max) {  // moved (a banner came or went)
+        icons[i].rect = at->rect;
+        hidden = ic.path + " moves";
         return false;
       }
       for (auto above = at + 1; above != items.end(); ++above) {
