@@ -36,6 +36,7 @@ LENGTHS=(0 6 6 7)
 
 # Window pixels (origin top-left) of the controls the scripts use.
 TAP_TO_CONTINUE="640 580"
+VIEW_BUTTON="1214 140"  # the level opens with the sensor view on: the clips show the plain one
 CENTRE_X=640 CENTRE_Y=330
 
 # A slow drag of the aim from ($1,$2) to ($3,$4) over $5 steps.
@@ -114,6 +115,9 @@ record() {
     sleep 1.5
   done
   grep -q "Start_Mode_" "$tmp/game.log" || { echo "make_tutorials: the level never started" >&2; exit 1; }
+  sleep 0.5
+  # shellcheck disable=SC2086
+  xdotool mousemove $VIEW_BUTTON click 1
   xdotool mousemove $CENTRE_X $CENTRE_Y
   sleep 1.5
   ffmpeg -v error -y -f x11grab -framerate "$FPS" -video_size "${SCREEN_W}x${SCREEN_H}" -i "$display" \
