@@ -322,21 +322,19 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
-  glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 0.0f);
+  // Offscreen, alpha holds the warmth (the sky's is 0); in the window it stays opaque, so the
+  // world's draws leave it alone.
+  glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, offscreen ? 0.0f : 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!offscreen) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   for (const CameraView& cam : list.cameras) {
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawCamera(list, cam, &cam == main);
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (offscreen) {
     post_.Finish(width, height, list.screenLook, time_);
     ++drawCalls_;
-  } else {
-    // The warmth written into alpha is not the window's: it is made opaque again.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   glBindVertexArray(0);
   glUseProgram(0);
