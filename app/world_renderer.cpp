@@ -313,8 +313,14 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) 
       main = &cam;
       break;
     }
-  shadowsDrawn_ = false;
-  if (main && quality.sunLight) DrawShadows(list, *main);
+  // A slow renderer (one that has lowered its render scale) redraws the shadows every other
+  // frame; in between the last map is used.
+  ++frame_;
+  const bool slow = scale <= 0.625f;
+  if (!main || !quality.sunLight)
+    shadowsDrawn_ = false;
+  else if (!slow || !shadowsDrawn_ || frame_ % 2 == 0)
+    DrawShadows(list, *main);
 
   if (offscreen) {
     post_.Begin(std::max(1, static_cast<int>(std::lround(width * scale))), std::max(1, static_cast<int>(std::lround(height * scale))));

@@ -111,7 +111,8 @@ class WorldRenderer {
   std::vector<const MeshDraw*> gltfDraws_, gltfBlended_;
   std::vector<float> gltfHeat_;
   std::vector<std::pair<const TerrainShape*, const MeshDraw*>> terrains_;  // this frame's
-  bool shadowsDrawn_ = false;
+  bool shadowsDrawn_ = false;  // the shadow map holds a recent frame's shadows
+  int64_t frame_ = 0;
   bool sensor_ = false;  // this frame has a screen look: warmth is written
   float time_ = 0.0f;
   int drawCalls_ = 0;
