@@ -299,6 +299,7 @@ void WorldRenderer::PrepareTerrains(const DrawList& list) {
 
 void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) {
   drawCalls_ = 0;
+  meshesDrawn_ = 0;
   time_ += dt;
   look.tint = tint;
   sensor_ = list.screenLook != ScreenLook::None;
@@ -512,6 +513,7 @@ void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, cons
     items.push_back({d.color.w < 0.999f ? 1 : 0, m, instances_.size()});
     instances_.push_back({pose, nrm[0], nrm[1], nrm[2], ToGlm(d.color), HeatOf(d)});
   }
+  meshesDrawn_ += static_cast<int>(items.size() + gltfDraws_.size() + gltfBlended_.size());
   ModelLighting lighting = Lighting(eye, fogStart, fogEnd);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.pass != b.pass ? a.pass < b.pass : a.mesh < b.mesh;
