@@ -130,8 +130,10 @@ void PostProcess::Finish(int width, int height, ScreenLook look, float time) {
   glDepthMask(GL_TRUE);
   // One picture over the whole window needs no multisampling (which costs a software
   // rasteriser dearly).
+#ifdef GL_MULTISAMPLE  // desktop OpenGL; ES has no switch for it
   const bool multisample = glIsEnabled(GL_MULTISAMPLE);
   if (multisample) glDisable(GL_MULTISAMPLE);
+#endif
   if (look == ScreenLook::None) {
     glUseProgram(copyProgram_);
   } else {
@@ -146,7 +148,9 @@ void PostProcess::Finish(int width, int height, ScreenLook look, float time) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+#ifdef GL_MULTISAMPLE
   if (multisample) glEnable(GL_MULTISAMPLE);
+#endif
 }
 
 }  // namespace dovra::app
