@@ -348,7 +348,8 @@ struct WindowApp::Impl {
     if (options.renderStats && worldFrames > 0)
       rt.log().Info("Renderer: " + std::to_string(worldFrames) + " frames, the world drawn in " +
                     std::to_string(worldSeconds * 1000.0 / static_cast<double>(worldFrames)) + " ms per frame, render scale " +
-                    std::to_string(renderScale.scale()) + ", " + std::to_string(world->drawCalls()) + " draw calls");
+                    std::to_string(renderScale.scale()) + ", " + std::to_string(world->drawCalls()) + " draw calls for " +
+                    std::to_string(world->meshesDrawn()) + " meshes");
     rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s, " +
                   std::to_string(frames) + " frames");
     return 0;

@@ -299,6 +299,7 @@ void WorldRenderer::PrepareTerrains(const DrawList& list) {
 
 void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) {
   drawCalls_ = 0;
+  meshesDrawn_ = 0;
   time_ += dt;
   look.tint = tint;
   sensor_ = list.screenLook != ScreenLook::None;
@@ -313,8 +314,14 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) 
       main = &cam;
       break;
     }
-  shadowsDrawn_ = false;
-  if (main && quality.sunLight) DrawShadows(list, *main);
+  // A slow renderer (one that has lowered its render scale) redraws the shadows every other
+  // frame; in between the last map is used.
+  ++frame_;
+  const bool slow = scale <= 0.625f;
+  if (!main || !quality.sunLight)
+    shadowsDrawn_ = false;
+  else if (!slow || !shadowsDrawn_ || frame_ % 2 == 0)
+    DrawShadows(list, *main);
 
   if (offscreen) {
     post_.Begin(std::max(1, static_cast<int>(std::lround(width * scale))), std::max(1, static_cast<int>(std::lround(height * scale))));
@@ -322,21 +329,19 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height, float dt) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
-  glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, 0.0f);
+  // Offscreen, alpha holds the warmth (the sky's is 0); in the window it stays opaque, so the
+  // world's draws leave it alone.
+  glClearColor(look.skyColor.r, look.skyColor.g, look.skyColor.b, offscreen ? 0.0f : 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!offscreen) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   for (const CameraView& cam : list.cameras) {
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawCamera(list, cam, &cam == main);
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (offscreen) {
     post_.Finish(width, height, list.screenLook, time_);
     ++drawCalls_;
-  } else {
-    // The warmth written into alpha is not the window's: it is made opaque again.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   glBindVertexArray(0);
   glUseProgram(0);
@@ -508,6 +513,7 @@ void WorldRenderer::DrawMeshes(const DrawList& list, const CameraView& cam, cons
     items.push_back({d.color.w < 0.999f ? 1 : 0, m, instances_.size()});
     instances_.push_back({pose, nrm[0], nrm[1], nrm[2], ToGlm(d.color), HeatOf(d)});
   }
+  meshesDrawn_ += static_cast<int>(items.size() + gltfDraws_.size() + gltfBlended_.size());
   ModelLighting lighting = Lighting(eye, fogStart, fogEnd);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.pass != b.pass ? a.pass < b.pass : a.mesh < b.mesh;

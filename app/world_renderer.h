@@ -64,6 +64,8 @@ class WorldRenderer {
   float renderScale = 1.0f;
   // Draw calls of the last frame (batches of meshes, terrain, sky, effects).
   int drawCalls() const { return drawCalls_; }
+  // Meshes and models drawn in the last frame (each was a draw call of its own before batching).
+  int meshesDrawn() const { return meshesDrawn_; }
 
  private:
   struct Mesh {
@@ -111,10 +113,11 @@ class WorldRenderer {
   std::vector<const MeshDraw*> gltfDraws_, gltfBlended_;
   std::vector<float> gltfHeat_;
   std::vector<std::pair<const TerrainShape*, const MeshDraw*>> terrains_;  // this frame's
-  bool shadowsDrawn_ = false;
+  bool shadowsDrawn_ = false;  // the shadow map holds a recent frame's shadows
+  int64_t frame_ = 0;
   bool sensor_ = false;  // this frame has a screen look: warmth is written
   float time_ = 0.0f;
-  int drawCalls_ = 0;
+  int drawCalls_ = 0, meshesDrawn_ = 0;
 };
 
 }  // namespace dovra::app

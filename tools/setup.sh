@@ -14,7 +14,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   fonts-dejavu-core xvfb xauth espeak-ng sox ffmpeg xdotool chromium
   clang libclang-rt-14-dev
-  libtinygltf-dev librsvg2-bin python3-numpy python3-matplotlib blender
+  libtinygltf-dev librsvg2-bin python3-numpy python3-matplotlib python3-pil blender
 )
 
 missing=()

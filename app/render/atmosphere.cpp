@@ -13,16 +13,26 @@ uniform vec3 uEye;
 uniform vec2 uFog;        // start, end (metres)
 uniform vec4 uTint;
 vec3 Tinted(vec3 c) { return mix(c, uTint.rgb, uTint.a); }
+// (Powers by multiplication: a software rasteriser pays dearly for pow.)
+float SunGlow(float toSun) {
+  float t2 = toSun * toSun;
+  return 0.35 * t2 * t2 * t2;
+}
 vec3 FogColor(vec3 dir) {
-  float toSun = max(dot(dir, uSunDir), 0.0);
-  return mix(uHorizon, uSunColor, 0.35 * pow(toSun, 6.0));
+  return mix(uHorizon, uSunColor, SunGlow(max(dot(dir, uSunDir), 0.0)));
 }
 vec3 SkyColor(vec3 dir) {
   float up = dir.y;
-  vec3 sky = up > 0.0 ? mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.55))
+  vec3 sky = up > 0.0 ? mix(uHorizon, uZenith, sqrt(min(up, 1.0)))
                       : mix(uHorizon, uHorizon * 0.82, clamp(-up * 4.0, 0.0, 1.0));
   float toSun = max(dot(dir, uSunDir), 0.0);
-  sky = mix(sky, uSunColor, 0.35 * pow(toSun, 6.0) + 0.5 * pow(toSun, 90.0));
+  float t8 = toSun * toSun;
+  t8 *= t8;
+  t8 *= t8;
+  float t64 = t8 * t8;
+  t64 *= t64;
+  t64 *= t64;
+  sky = mix(sky, uSunColor, SunGlow(toSun) + 0.5 * t64);
   sky += uSunColor * smoothstep(0.9993, 0.9996, toSun) * 1.5;
   return sky;
 }
@@ -30,7 +40,8 @@ vec3 ApplyFog(vec3 color, vec3 world) {
   vec3 d = world - uEye;
   float dist = length(d);
   float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  return mix(color, FogColor(d / max(dist, 0.001)), f * f * (3.0 - 2.0 * f));
+  if (f <= 0.0) return color;
+  return mix(color, FogColor(d / dist), f * f * (3.0 - 2.0 * f));
 }
 )";
 

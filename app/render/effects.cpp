@@ -114,9 +114,9 @@ bool EffectRenderer::Init(std::string* error) {
   return true;
 }
 
-void EffectRenderer::AppendParticle(const ParticleDraw& p, const glm::vec3& right, const glm::vec3& up) {
+void EffectRenderer::AppendParticle(const ParticleDraw& p, const glm::vec3& right, const glm::vec3& up, const glm::vec3& eye) {
   const int kind = static_cast<int>(p.look);
-  const glm::vec3 c = G(p.position);
+  glm::vec3 c = G(p.position);
   glm::vec4 col = G(p.color);
   float size = p.size;
   glm::vec2 uv0(0.0f), uv1(1.0f);
@@ -133,7 +133,10 @@ void EffectRenderer::AppendParticle(const ParticleDraw& p, const glm::vec3& righ
       uv0 = glm::vec2(static_cast<float>(frame % 4), static_cast<float>(frame / 4)) * 0.25f;
       uv1 = uv0 + glm::vec2(0.25f);
       size *= p.look == ParticleLook::Fire ? 1.0f + 0.8f * p.life : 1.0f + 1.5f * p.life;
-      const float turn = std::fmod(c.x * 12.9898f + c.z * 78.233f, 6.2831853f);
+      // Big puffs are brought towards the camera by part of their size, so the ground they
+      // stand in does not cut them off with a straight edge.
+      if (const float d = glm::distance(eye, c); d > size) c += (eye - c) / d * (size * 0.4f);
+      const float turn = static_cast<float>((p.number * 2654435761u) >> 8) * (6.2831853f / 16777216.0f);
       r = right * std::cos(turn) + up * std::sin(turn);
       u = up * std::cos(turn) - right * std::sin(turn);
       break;
@@ -169,7 +172,7 @@ void EffectRenderer::Draw(const DrawList& list, const std::vector<ScorchMark>& m
     const ParticleDraw& p = list.particles[i];
     if (!((v.cullingMask >> (p.layer & 31)) & 1u)) continue;
     if (glm::distance(G(p.position), v.eye) > v.drawDistance + p.size) continue;
-    AppendParticle(p, right, up);
+    AppendParticle(p, right, up, v.eye);
   }
   all_.clear();
   size_t first[kKinds] = {};

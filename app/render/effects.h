@@ -76,7 +76,7 @@ class EffectRenderer {
   };
   static constexpr int kKinds = 6;  // the particle looks, then the scorch marks
   static constexpr int kScorch = 5;
-  void AppendParticle(const ParticleDraw& p, const glm::vec3& right, const glm::vec3& up);
+  void AppendParticle(const ParticleDraw& p, const glm::vec3& right, const glm::vec3& up, const glm::vec3& eye);
 
   AssetCache& assets_;
   Logger& log_;

@@ -16,7 +16,15 @@ void main() {
 }
 )";
 
-// Look 0 copies; 1 is a thermal sensor (warmth in alpha: a white-hot iron palette over a cool,
+// A plain copy, scaled up.
+const char* kCopyFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
+// Look 1 is a thermal sensor (warmth in alpha: a white-hot iron palette over a cool,
 // dim picture of the scene); 2 is night vision (green amplified light, warm targets lit by
 // the sensor's infrared lamp). Both add grain and a dark rim.
 const char* kCompositeFs = R"(
@@ -38,10 +46,6 @@ vec3 iron(float t) {
 }
 void main() {
   vec4 s = texture(uScene, vUv);
-  if (uLook == 0) {
-    fragColor = vec4(s.rgb, 1.0);
-    return;
-  }
   float luma = dot(s.rgb, vec3(0.299, 0.587, 0.114));
   // A little blur of the warmth: a sensor's halo around hot bodies.
   float heat = s.a;
@@ -74,11 +78,15 @@ PostProcess::~PostProcess() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
+  if (copyProgram_) glDeleteProgram(copyProgram_);
 }
 
 bool PostProcess::Init(std::string* error) {
   program_ = BuildProgram(kFullScreenVs, kCompositeFs, error);
-  if (!program_) return false;
+  if (program_) copyProgram_ = BuildProgram(kFullScreenVs, kCopyFs, error);
+  if (!program_ || !copyProgram_) return false;
+  glUseProgram(copyProgram_);
+  glUniform1i(glGetUniformLocation(copyProgram_, "uScene"), 0);
   uLook_ = glGetUniformLocation(program_, "uLook");
   uTime_ = glGetUniformLocation(program_, "uTime");
   uTexel_ = glGetUniformLocation(program_, "uTexel");
@@ -120,16 +128,29 @@ void PostProcess::Finish(int width, int height, ScreenLook look, float time) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glUseProgram(program_);
-  glUniform1i(uLook_, static_cast<int>(look));
-  glUniform1f(uTime_, time);
-  glUniform2f(uTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+  // One picture over the whole window needs no multisampling (which costs a software
+  // rasteriser dearly).
+#ifdef GL_MULTISAMPLE  // desktop OpenGL; ES has no switch for it
+  const bool multisample = glIsEnabled(GL_MULTISAMPLE);
+  if (multisample) glDisable(GL_MULTISAMPLE);
+#endif
+  if (look == ScreenLook::None) {
+    glUseProgram(copyProgram_);
+  } else {
+    glUseProgram(program_);
+    glUniform1i(uLook_, static_cast<int>(look));
+    glUniform1f(uTime_, time);
+    glUniform2f(uTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+#ifdef GL_MULTISAMPLE
+  if (multisample) glEnable(GL_MULTISAMPLE);
+#endif
 }
 
 }  // namespace dovra::app

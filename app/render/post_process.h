@@ -23,7 +23,7 @@ class PostProcess {
   void Finish(int width, int height, ScreenLook look, float time);
 
  private:
-  GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, program_ = 0;
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, program_ = 0, copyProgram_ = 0;
   GLint uLook_ = -1, uTime_ = -1, uTexel_ = -1;
   int width_ = 0, height_ = 0;
 };

@@ -6,6 +6,8 @@ namespace dovra::app {
 
 namespace {
 constexpr int kSettle = 20;        // frames of a mean before it is trusted
+constexpr int kSettleFar = 4;      // ... when frames take far longer than their time
+constexpr double kFar = 1.5;       // drawing this many budgets is far too long
 constexpr int kSettleUp = 90;      // and before stepping back up
 constexpr double kBusy = 0.55;     // drawing above this share of the budget: step down
 constexpr double kRoom = 0.4;      // the next step up predicted below this share: step up
@@ -39,7 +41,7 @@ void RenderScale::Frame(double drawSeconds, double frameSeconds, double budgetSe
     meanFrame_ += (frameSeconds - meanFrame_) * kSmoothing;
   }
   ++frames_;
-  if (frames_ < kSettle) return;
+  if (frames_ < (meanDraw_ > budgetSeconds * kFar ? kSettleFar : kSettle)) return;
   const bool missed = meanFrame_ > budgetSeconds * kMissed && meanDraw_ > budgetSeconds * 0.5;
   const bool busy = !vsync && meanDraw_ > budgetSeconds * kBusy;
   if ((missed || busy) && scale_ > kMin) {

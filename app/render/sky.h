@@ -21,7 +21,7 @@ class Sky {
 
  private:
   GLuint program_ = 0, vao_ = 0;
-  GLint uInvVp_ = -1, uHeat_ = -1;
+  GLint uInvVp_ = -1, uHeat_ = -1, uRayEye_ = -1;
   AtmosphereUniforms air_;
 };
 

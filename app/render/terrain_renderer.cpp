@@ -46,8 +46,12 @@ uniform float uTile;
 out vec4 fragColor;
 void main() {
   vec2 uv = vWorld.xz / uTile;
-  vec3 g = texture(uGrass, uv).rgb, d = texture(uDirt, uv * 0.8).rgb, s = texture(uSand, uv * 0.6).rgb;
-  vec3 r = texture(uRock, vec2(uv.x + vWorld.y * 0.15, uv.y) * 0.5).rgb;
+  // Only the grounds that show here are read (most of the ground is one or two of them).
+  vec3 g = vec3(0.0), d = vec3(0.0), s = vec3(0.0), r = vec3(0.0);
+  if (vWeights.x > 0.01) g = texture(uGrass, uv).rgb;
+  if (vWeights.y > 0.01) d = texture(uDirt, uv * 0.8).rgb;
+  if (vWeights.z > 0.01) s = texture(uSand, uv * 0.6).rgb;
+  if (vWeights.w > 0.01) r = texture(uRock, vec2(uv.x + vWorld.y * 0.15, uv.y) * 0.5).rgb;
   // Height-aware blend: where two grounds meet, the brighter grain of each shows through.
   // (Weights are clamped: at a triangle's edge they may be extrapolated below 0.)
   vec4 w = max(vWeights, vec4(0.0)) * vec4(0.6 + dot(g, vec3(0.5)), 0.6 + dot(d, vec3(0.5)), 0.6 + dot(s, vec3(0.5)), 0.6 + dot(r, vec3(0.5)));
@@ -97,6 +101,8 @@ bool TerrainRenderer::Init(std::string* error) {
   const unsigned plain[4] = {0x5a8a3cffu, 0x7a5a3cffu, 0xcab890ffu, 0x7a7874ffu};
   for (int i = 0; i < 4; ++i) {
     textures_[i] = LoadWorldTexture(assets_, log_, files[i], true, plain[i]);
+    glBindTexture(GL_TEXTURE_2D, textures_[i]);  // bilinear from the nearest mip: half the reads of trilinear
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glUniform1i(u(names[i]), 1 + i);
   }
   glUseProgram(0);

@@ -75,6 +75,7 @@ struct ParticleDraw {
   float life = 0.0f;    // age / lifetime: 0 when born, towards 1 as it runs out
   int layer = 0;
   ParticleLook look = ParticleLook::Soft;
+  uint32_t number = 0;  // the particle's place in its system's order of emission
 };
 
 // A full-screen look over the cameras' views (ScreenEffect): none, a thermal sensor (warm

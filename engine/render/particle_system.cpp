@@ -93,6 +93,7 @@ void ParticleSystem::EmitAt(int count, const Vec3* position) {
     p.lifetime = startLifetime;
     p.size = startSize;
     p.color = startColor;
+    p.number = static_cast<uint32_t>(emitted_ + i);
     particles_.push_back(p);
   }
   emitted_ += count;
@@ -159,6 +160,7 @@ void ParticleSystem::AppendDraws(DrawList& out) const {
     d.life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     d.layer = layer;
     d.look = kind;
+    d.number = p.number;
     out.particles.push_back(d);
   }
 }

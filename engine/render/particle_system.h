@@ -33,6 +33,7 @@ struct Particle {
   float lifetime = 1.0f;
   float size = 1.0f;    // metres
   Vec4 color{1.0f};
+  uint32_t number = 0;  // its place in the order of emission (draws vary their look by it)
 };
 
 class ParticleSystem : public Renderer {

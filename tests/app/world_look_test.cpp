@@ -161,11 +161,12 @@ TEST_F(WorldLook, TheFixtureShowsSkyTexturedTerrainShadowsACutHealthBarAndFire) 
   EXPECT_FALSE(red(Vec3(-8.5f, 6.0f, 0.0f))) << "past the fill";
   EXPECT_FALSE(red(Vec3(-6.4f, 6.0f, 0.0f))) << "the bar's right end";
 
-  // The fire: a bright, warm billboard above its origin.
+  // The fire: a bright billboard above its origin, warm or white-hot, never blue.
   const glm::ivec2 fire = cam.Pixel(Vec3(8.0f, 1.0f, -4.0f));
   const Vec3 flame = p->Mean(fire.x, fire.y, 6);
   EXPECT_GT(flame.x, 0.8f);
-  EXPECT_GT(flame.x, flame.z + 0.3f);
+  EXPECT_GE(flame.x, flame.z);
+  EXPECT_GT(flame.x, Shot::Luma(p->Mean(fire.x, fire.y + 150, 6))) << "brighter than the ground below it";
 }
 
 TEST_F(WorldLook, TheThermalLookMakesEnemiesAndFireStandOutOfACoolScene) {

@@ -40,6 +40,15 @@ TEST(RenderScale, ASlowRendererStepsDownUntilItsFramesFitAndStopsAtHalf) {
   }
 }
 
+TEST(RenderScale, AFarTooSlowRendererReachesHalfScaleWithinAFewDozenFrames) {
+  RenderScale s;
+  Play(s, 30, 6.0);
+  EXPECT_FLOAT_EQ(s.scale(), 0.5f);
+  RenderScale busy;  // a little over its share: the usual, settled pace
+  Play(busy, 30, 0.7);
+  EXPECT_GT(busy.scale(), 0.75f);
+}
+
 TEST(RenderScale, StepsBackUpWhenTheRendererHasRoomAgain) {
   RenderScale s;
   Play(s, 1000, 2.0);
