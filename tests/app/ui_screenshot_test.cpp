@@ -149,8 +149,12 @@ const View kViews[] = {
     {"HeliDemo", "ZidoziVO", -1, -1, {}, 2.0, {}},
 };
 
-// A first launch without the introduction video and with the garage on the way to a level.
-constexpr const char* kServices = R"({"cloud": {"values": {"Is_Show_Video_CutScene": false, "is_show_garage_panel": true}}})";
+// A first launch without the introduction video and with the garage on the way to a level. No
+// banner fills: a banner box would move the interface (app/banner_overlay.h) away from where
+// the headless session lays it out.
+constexpr const char* kServices = R"({"cloud": {"values": {"Is_Show_Video_CutScene": false, "is_show_garage_panel": true}},
+  "mediation": {"banner": {"fill": false}, "mrec": {"fill": false}},
+  "direct": {"banner": {"fill": false}, "big_banner": {"fill": false}}})";
 
 class UiScreenshot : public ::testing::TestWithParam<std::tuple<View, Size>> {
  protected:
