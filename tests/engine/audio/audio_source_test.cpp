@@ -46,7 +46,7 @@ TEST(AudioSource, ADisabledSourceDoesNotPlay) {
 TEST(AudioSource, VoicesListWhatPlaysWhereWithMuteAsSilence) {
   Runtime rt;
   GameObject* o = rt.CreateObject("Heli");
-  o->transform().localPosition = {4, 5, 6};
+  o->transform().SetLocalPosition({4, 5, 6});
   auto* s = o->AddComponent<AudioSource>();
   s->clip = Clip(1.0);
   s->volume = 0.8f;
