@@ -322,8 +322,11 @@ TEST_F(GameScreenshot, TheLevelHudInPlayBlendsAtMostOneScreen) {
   }
   ASSERT_GE(panelTaps, 0) << "the objective panel never offers its tap to continue";
 
-  const double tap = panelTaps + 1.5, shot = tap + 2.5;
-  const auto p = Run("--scene GamePlayScene --mode 0 --level 0 --tap 640,580," + std::to_string(tap), shot);
+  // The window's game clock may fall behind on a busy machine (long frames count as at most a
+  // third of a second): the tap is repeated, and a tap in play there does nothing.
+  std::string taps;
+  for (double late : {1.5, 4.0, 6.5}) taps += " --tap 640,580," + std::to_string(panelTaps + late);
+  const auto p = Run("--scene GamePlayScene --mode 0 --level 0" + taps, panelTaps + 9.0);
   ASSERT_TRUE(p);
   std::ifstream out(dir / "out.txt");
   const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
