@@ -8,7 +8,8 @@
 //                         FreeMode2 for mode 3 as the stored "FreeMode" says); the default
 //                         scene opens at mode 0, level 0
 //   --screenshot FILE     save a PNG of the window after --after SECONDS (default 3) and quit
-//   --seconds S           quit after S seconds (headless default 10, windowed: never)
+//   --seconds S           quit after S seconds (headless default 10, windowed: never) and
+//                         print the run's frame times at the end
 //   --headless            no window, no sound: the game runs on the real clock
 //   --prefs PATH          the preference store file (default: the user's data folder)
 //   --services FILE       the outside services' stand-in behaviour (a scenario "services" object)

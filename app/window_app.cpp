@@ -27,6 +27,7 @@
 #include "app/ui_painter.h"
 #include "app/video_surfaces.h"
 #include "app/world_renderer.h"
+#include "engine/core/frame_time_stats.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -244,6 +245,9 @@ struct WindowApp::Impl {
       ++worldFrames;
     }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // A timed run waits for the frame's pixels, so that the drawing's time is all its own
+    // (a software rasteriser otherwise finishes it during the next frame).
+    if (options.seconds) glFinish();
     if (capture) {
       const auto px = ReadFramebuffer(w, h);
       if (WritePng(options.screenshot, w, h, px)) rt.log().Info("Screenshot saved to " + options.screenshot);
@@ -302,12 +306,21 @@ struct WindowApp::Impl {
     Device& device = rt.Get<Device>();
     tapState.assign(options.taps.size(), 0);
     FramePacer pacer;
+    // Frame times of a timed run, reported at its end: the interval between frames (what the
+    // player sees; a hitch is a long one), the work of a frame (game and drawing, without the
+    // pacer's sleep), the game's step alone and the drawing alone (collecting, interface,
+    // world until its pixels are done, swap).
+    FrameTimeStats intervals, work, game, drawing;
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     double played = 0.0;
     long frames = 0;
     bool running = true;
     while (running) {
       ApplyVSync();
       const double dt = pacer.Wait(FramePacer::RateFor(device.targetFrameRate(), device.vSyncCount(), refreshHz));
+      const Clock::time_point frameStart = Clock::now();
+      if (frames > 0) intervals.Add(dt);
       int w = 0, h = 0;
       SDL_GetWindowSize(window, &w, &h);
       const ImGuiIO& io = ImGui::GetIO();
@@ -332,7 +345,9 @@ struct WindowApp::Impl {
         if (!input.Handle(e, h, !overlayMouse && !adUp && !onBanner && !adScreen.Showing(), !overlayKeys && !adScreen.Showing()))
           running = false;
       }
+      const Clock::time_point gameStart = Clock::now();
       rt.Frame(dt);
+      game.Add(since(gameStart));
       played += dt;
       ++frames;
       audio->SetSuspended(device.isPaused());
@@ -341,7 +356,10 @@ struct WindowApp::Impl {
       input.ApplyCursor(window, overlay->visible || adScreen.Showing());
       SDL_GL_GetDrawableSize(window, &w, &h);
       const bool capture = !options.screenshot.empty() && played >= options.after;
+      const Clock::time_point drawStart = Clock::now();
       Render(w, h, capture, dt);
+      drawing.Add(since(drawStart));
+      work.Add(since(frameStart));
       if (capture || device.quitRequested() || (options.seconds && played >= *options.seconds)) running = false;
     }
     rt.log().Info("Interface overdraw: worst frame " + Screens(worstBlendedScreens));
@@ -350,6 +368,9 @@ struct WindowApp::Impl {
                     std::to_string(worldSeconds * 1000.0 / static_cast<double>(worldFrames)) + " ms per frame, render scale " +
                     std::to_string(renderScale.scale()) + ", " + std::to_string(world->drawCalls()) + " draw calls for " +
                     std::to_string(world->meshesDrawn()) + " meshes");
+    if (options.seconds)
+      std::cerr << intervals.Report("Frame interval") << work.Report("Frame work (game and drawing)")
+                << game.Report("Game step") << drawing.Report("Drawing (renderer alone)");
     rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s, " +
                   std::to_string(frames) + " frames");
     return 0;

@@ -155,7 +155,7 @@ struct Range {
       drone->transform().SetPosition(Vec3(std::sin(a) * 120.0f, rnd.Range(15.0f, 40.0f), std::cos(a) * 120.0f));
       drone->AddComponent<BoxCollider>()->size = Vec3(1.0f, 0.4f, 1.0f);
       GameObject* gun = rt.CreateObject("Gun", &drone->transform());
-      gun->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+      gun->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
       auto* l = gun->AddComponent<WeaponLauncher>();
       l->Missile = bullet;
       l->IgnoreTag = {"Player"};

@@ -52,13 +52,17 @@ void SceneBuilder::ApplyPose(GameObject& obj, const Json& def, LoadContext& ctx)
     ctx.SetKey(key + "." + k);
     Codec<Vec3>::Read(v, def[k], ctx);
   };
-  vec("position", obj.transform().localPosition);
+  Vec3 position = obj.transform().localPosition();
+  vec("position", position);
+  obj.transform().SetLocalPosition(position);
   if (def.contains("rotation")) {
     Vec3 e(0.0f);
     vec("rotation", e);
-    obj.transform().localRotation = EulerToQuat(e);
+    obj.transform().SetLocalRotation(EulerToQuat(e));
   }
-  vec("scale", obj.transform().localScale);
+  Vec3 scale = obj.transform().localScale();
+  vec("scale", scale);
+  obj.transform().SetLocalScale(scale);
   if (def.contains("active")) {
     ctx.SetKey(key + ".active");
     bool a = true;

@@ -252,10 +252,7 @@ void Runtime::Adopt(std::vector<std::shared_ptr<GameObject>>& built, Transform* 
   }
   for (auto& o : built) o->live_ = true;
   for (GameObject* r : roots) {
-    if (parent) {
-      r->transform_.parent_ = parent;
-      parent->children_.push_back(&r->transform_);
-    }
+    if (parent) r->transform_.Link(parent);
     r->RefreshActive(true);
   }
 }
@@ -275,8 +272,8 @@ GameObject* Runtime::Instantiate(const TemplateRef& tmpl, const Vec3& position, 
     return nullptr;
   }
   GameObject* root = built.front().get();
-  root->transform().localPosition = position;
-  root->transform().localRotation = rotation;
+  root->transform().SetLocalPosition(position);
+  root->transform().SetLocalRotation(rotation);
   if (parent) {
     // The pose is a world pose.
     Adopt(built, parent, sceneId_);
@@ -378,8 +375,7 @@ void Runtime::DestroyTree(GameObject* obj) {
       RemoveFromUpdateLists(c);
       CancelDelayedCalls(&c, nullptr);
     }
-  if (Transform* p = obj->transform_.parent_) std::erase(p->children_, &obj->transform_);
-  obj->transform_.parent_ = nullptr;
+  obj->transform_.Link(nullptr);
   // Out of the object list at once (its slot becomes a hole); released with the batch.
   for (GameObject* g : subtree)
     if (!g->erased_) {

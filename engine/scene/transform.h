@@ -1,5 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+//
+// The world rotation and scale are kept once worked out (a chain of products from the root)
+// and worked out again only after a change of the local rotation or scale of the object or of
+// an ancestor, or of its parent: so local changes go through the setters. A kept value is the
+// same, to the bit, as the product worked out afresh.
 #include <string>
 #include <vector>
 
@@ -27,21 +32,36 @@ class Transform {
   Transform* Find(const std::string& path) const;
 
   // Local pose.
-  Vec3 localPosition{0.0f};
-  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Vec3 localScale{1.0f};
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    Changed();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
 
-  Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation = EulerToQuat(e); }
+  Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(EulerToQuat(e)); }
 
   // World pose.
   Vec3 position() const;
   void SetPosition(const Vec3& p);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (stale_) Refresh();
+    return worldRotation_;
+  }
   void SetRotation(const Quat& q);
   Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
   void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (stale_) Refresh();
+    return worldScale_;
+  }
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
@@ -62,9 +82,23 @@ class Transform {
  private:
   friend class GameObject;
   friend class Runtime;
+  // Marks the kept world rotation and scale of this object and its descendants out of date.
+  // A stale object's descendants are all stale already, so the walk stops there.
+  void Changed();
+  // Works out the world rotation and scale from the parent's.
+  void Refresh() const;
+  // Re-links under `parent` (no pose kept): the one place the parent changes.
+  void Link(Transform* parent);
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool stale_ = false;  // the kept values above are out of date
 };
 
 }  // namespace dovra

@@ -25,15 +25,15 @@ TweenHandle Tie(TweenHandle h, GameObject& g, const void* target) {
 
 TweenHandle TweenScale(Transform& t, const Vec3& end, float duration) {
   auto* tp = &t;
-  return Tie(ToVec3(TweensOf(t.gameObject().rt()), [tp] { return tp->localScale; },
-                    [tp](const Vec3& v) { tp->localScale = v; }, end, duration),
+  return Tie(ToVec3(TweensOf(t.gameObject().rt()), [tp] { return tp->localScale(); },
+                    [tp](const Vec3& v) { tp->SetLocalScale(v); }, end, duration),
              t.gameObject(), &t);
 }
 
 TweenHandle TweenLocalMove(Transform& t, const Vec3& end, float duration) {
   auto* tp = &t;
-  return Tie(ToVec3(TweensOf(t.gameObject().rt()), [tp] { return tp->localPosition; },
-                    [tp](const Vec3& v) { tp->localPosition = v; }, end, duration),
+  return Tie(ToVec3(TweensOf(t.gameObject().rt()), [tp] { return tp->localPosition(); },
+                    [tp](const Vec3& v) { tp->SetLocalPosition(v); }, end, duration),
              t.gameObject(), &t);
 }
 
@@ -54,8 +54,8 @@ TweenHandle TweenLookAt(Transform& t, const Vec3& target, float duration) {
 
 TweenHandle TweenPunchScale(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
   auto* tp = &t;
-  return Tie(PunchVec3(TweensOf(t.gameObject().rt()), [tp] { return tp->localScale; },
-                       [tp](const Vec3& v) { tp->localScale = v; }, punch, duration, vibrato, elasticity),
+  return Tie(PunchVec3(TweensOf(t.gameObject().rt()), [tp] { return tp->localScale(); },
+                       [tp](const Vec3& v) { tp->SetLocalScale(v); }, punch, duration, vibrato, elasticity),
              t.gameObject(), &t);
 }
 
@@ -63,8 +63,8 @@ TweenHandle TweenShakePosition(Transform& t, float duration, float strength, int
                                bool fadeOut) {
   auto* tp = &t;
   Runtime& rt = t.gameObject().rt();
-  return Tie(ShakeVec3(TweensOf(rt), [tp] { return tp->localPosition; },
-                       [tp](const Vec3& v) { tp->localPosition = v; }, duration, strength, vibrato, randomness,
+  return Tie(ShakeVec3(TweensOf(rt), [tp] { return tp->localPosition(); },
+                       [tp](const Vec3& v) { tp->SetLocalPosition(v); }, duration, strength, vibrato, randomness,
                        fadeOut, rt.random()),
              t.gameObject(), &t);
 }

@@ -27,7 +27,7 @@ Rect Layout(const RectTransform& rt, const Rect& parent, Vec2 scale, Vec2 ownSca
 }
 
 Vec2 OwnScale(const GameObject& obj) {
-  const Vec3& s = obj.transform().localScale;
+  const Vec3& s = obj.transform().localScale();
   return {s.x, s.y};
 }
 

@@ -20,7 +20,7 @@ void DroneCameraController::OnEnable() {
     const Vec3 e = rig->transform().localEulerAngles();
     currentXRotation = Clamp(SignedTilt(e.x), minX, maxX);
     currentYRotation = e.y;
-    targetRotation = rig->transform().localRotation;
+    targetRotation = rig->transform().localRotation();
   }
   if (!MainCamera) MainCamera = Camera::main(rt());
 }
@@ -53,7 +53,7 @@ void DroneCameraController::LateUpdate() {
   targetRotation = EulerToQuat(Vec3(currentXRotation, currentYRotation, 0.0f));
   if (GameObject* rig = cam.get()) {
     Transform& t = rig->transform();
-    t.localRotation = Slerp(t.localRotation, targetRotation, std::min(1.0f, smoothSpeed * dt));
+    t.SetLocalRotation(Slerp(t.localRotation(), targetRotation, std::min(1.0f, smoothSpeed * dt)));
   }
 }
 

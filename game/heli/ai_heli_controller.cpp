@@ -298,7 +298,7 @@ void VrAIPathController::Update() {
   if (!UpdatePosition) return;
   if (GameObject* node = SpawnNode.get()) {
     const Vec3 p = rt().random().OnUnitSphere();
-    node->transform().localPosition = Vec3(p.x * SpawnDist, MaxAttainedHeight, p.z * SpawnDist);
+    node->transform().SetLocalPosition(Vec3(p.x * SpawnDist, MaxAttainedHeight, p.z * SpawnDist));
   }
   UpdatePosition = false;
 }

@@ -43,7 +43,7 @@ void VrHeli_FpsCamera::Update() {
   mouseX = Clamp(mouseX + in.GetAxis("Mouse X"), -mouseXclamp, mouseXclamp);
   mouseY = SmoothDamp(mouseY - in.GetAxis("Mouse Y"), vehiclerotation, Yorientationvelocity,
                       rt().time().deltaTime * SmoothSpeed, rt().time().deltaTime);
-  transform().localRotation = EulerToQuat(Vec3(0.0f, mouseX, mouseY));
+  transform().SetLocalRotation(EulerToQuat(Vec3(0.0f, mouseX, mouseY)));
 }
 
 }  // namespace dovra

@@ -12,7 +12,7 @@ void ObjectRotator::Update() {
   if (!(length > 1e-6f)) return;
   const float degrees = rotationSpeed * rt().time().deltaTime;
   Transform& t = transform();
-  t.localRotation = glm::normalize(t.localRotation * glm::angleAxis(glm::radians(degrees), rotationAxis / length));
+  t.SetLocalRotation(glm::normalize(t.localRotation() * glm::angleAxis(glm::radians(degrees), rotationAxis / length)));
 }
 
 }  // namespace dovra

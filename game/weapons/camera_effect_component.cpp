@@ -9,7 +9,7 @@
 namespace dovra {
 
 void CameraEffectComponent::Start() {
-  positionTmp = transform().parent() ? transform().localPosition : transform().position();
+  positionTmp = transform().parent() ? transform().localPosition() : transform().position();
 }
 
 void CameraEffectComponent::Update() {
@@ -19,7 +19,7 @@ void CameraEffectComponent::Update() {
   const float k = Clamp(MaxDistance - d, 0.0f, MaxDistance) / MaxDistance;
   const Vec3 p = positionTmp + shaker->ShakeMagnitude * k * ShakeMult;
   if (transform().parent())
-    transform().localPosition = p;
+    transform().SetLocalPosition(p);
   else
     transform().SetPosition(p);
 }

@@ -25,7 +25,7 @@ void ExplosionObject::OnEnable() {
     GameObject* piece = SpawnPooledForLifeTime(r, Template, position + offset, rnd.RotationUniform(), LifeTimeObject);
     if (!piece) continue;
     const int32_t s = RandomScale ? rnd.Range(1, Scale) : Scale;
-    if (s >= 1) piece->transform().localScale = Vec3(static_cast<float>(s));
+    if (s >= 1) piece->transform().SetLocalScale(Vec3(static_cast<float>(s)));
     if (Rigidbody* rb = piece->GetComponent<Rigidbody>())
       rb->AddForce(Vec3(rnd.Range(-Force.x, Force.x), rnd.Range(-Force.y, Force.y), rnd.Range(-Force.z, Force.z)));
   }

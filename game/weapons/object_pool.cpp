@@ -12,9 +12,9 @@ namespace dovra {
 
 void ObjectPool::Awake() {
   Transform& t = transform();
-  scaleTemp = t.localScale;
-  positionTemp = t.localPosition;
-  rotationTemp = t.localRotation;
+  scaleTemp = t.localScale();
+  positionTemp = t.localPosition();
+  rotationTemp = t.localRotation();
   rigidBody = GetComponent<Rigidbody>();
   lineRenderer = GetComponent<LineRenderer>();
   std::vector<TrailRenderer*> trails;
@@ -44,7 +44,7 @@ void ObjectPool::OnSpawn(const Vec3& position, const Vec3& scale, const Quat& ro
   Transform& t = transform();
   t.SetPosition(position);
   t.SetRotation(rotation);
-  t.localScale = scale;
+  t.SetLocalScale(scale);
   positionTemp = position;
   rotationTemp = rotation;
   scaleTemp = scale;
@@ -70,7 +70,7 @@ void ObjectPool::OnDestroyed() { Destroying(); }
 void ObjectPool::Destroying() {
   if (Renderer* r = GetComponent<Renderer>()) r->SetEnabled(false);
   Transform& t = transform();
-  t.localScale = scaleTemp;
+  t.SetLocalScale(scaleTemp);
   t.SetPosition(positionTemp);
   t.SetRotation(rotationTemp);
   if (Rigidbody* rb = rigidBody.get()) {

@@ -104,7 +104,7 @@ GameObject* ObjectPoolManager::Instantiate(const TemplateRef& obj, const Vec3& p
     pool->managerGeneration_ = listGeneration_;
     pool->queuedIdle_ = false;
     usedObject.emplace_back(pool);
-    pool->OnSpawn(position, copy->transform().localScale, rotation, obj, lifeTime);
+    pool->OnSpawn(position, copy->transform().localScale(), rotation, obj, lifeTime);
   }
   return copy;
 }

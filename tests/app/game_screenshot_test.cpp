@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -321,8 +322,11 @@ TEST_F(GameScreenshot, TheLevelHudInPlayBlendsAtMostOneScreen) {
   }
   ASSERT_GE(panelTaps, 0) << "the objective panel never offers its tap to continue";
 
-  const double tap = panelTaps + 1.5, shot = tap + 2.5;
-  const auto p = Run("--scene GamePlayScene --mode 0 --level 0 --tap 640,580," + std::to_string(tap), shot);
+  // The window's game clock may fall behind on a busy machine (long frames count as at most a
+  // third of a second): the tap is repeated, and a tap in play there does nothing.
+  std::string taps;
+  for (double late : {1.5, 4.0, 6.5}) taps += " --tap 640,580," + std::to_string(panelTaps + late);
+  const auto p = Run("--scene GamePlayScene --mode 0 --level 0" + taps, panelTaps + 9.0);
   ASSERT_TRUE(p);
   std::ifstream out(dir / "out.txt");
   const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
@@ -333,6 +337,34 @@ TEST_F(GameScreenshot, TheLevelHudInPlayBlendsAtMostOneScreen) {
   double light = 0;
   for (int x = 100; x < 1100; x += 10) light += p->At(x, 500).x + p->At(x, 500).y + p->At(x, 500).z;
   EXPECT_GT(light / 300, 0.3) << "the objective panel still covers the world";
+}
+
+// A timed run ends with its frame times: between frames, the frame's work, the game's step and
+// the drawing alone, each with its worst frame, percentiles and a histogram of every frame.
+TEST_F(GameScreenshot, ATimedRunReportsItsFrameTimes) {
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(DOVRA_APP_EXE) + " " + kFixture +
+                          " --seconds 1.5 --prefs " + (dir / "prefs.db").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream out(dir / "out.txt");
+  const std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  std::smatch frames;
+  ASSERT_TRUE(std::regex_search(log, frames, std::regex(R"(stopped after \d+ s, (\d+) frames)"))) << log;
+  const long n = std::stol(frames[1]);
+  EXPECT_GE(n, 10);
+  for (const auto& [title, count] : std::vector<std::pair<std::string, long>>{
+           {"Frame interval", n - 1}, {"Frame work \\(game and drawing\\)", n}, {"Game step", n}, {"Drawing \\(renderer alone\\)", n}}) {
+    std::smatch m;
+    const std::regex report(title + R"(: (\d+) frames, mean ([0-9.]+) ms, p50 ([0-9.]+), p90 ([0-9.]+), p99 ([0-9.]+), worst ([0-9.]+) ms)"
+                                    R"( \(frame \d+\)\n.*\n  frames((?: +\d+){10})\n)");
+    ASSERT_TRUE(std::regex_search(log, m, report)) << title << "\n" << log;
+    EXPECT_EQ(std::stol(m[1]), count) << title;
+    EXPECT_LE(std::stod(m[5]), std::stod(m[6])) << title << ": p99 over the worst frame";
+    EXPECT_GT(std::stod(m[6]), 0.0) << title;
+    std::istringstream buckets(m[7]);
+    long sum = 0;
+    for (long c; buckets >> c;) sum += c;
+    EXPECT_EQ(sum, count) << title << ": every frame in one bucket";
+  }
 }
 
 }  // namespace

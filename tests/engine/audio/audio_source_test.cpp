@@ -46,7 +46,7 @@ TEST(AudioSource, ADisabledSourceDoesNotPlay) {
 TEST(AudioSource, VoicesListWhatPlaysWhereWithMuteAsSilence) {
   Runtime rt;
   GameObject* o = rt.CreateObject("Heli");
-  o->transform().localPosition = {4, 5, 6};
+  o->transform().SetLocalPosition({4, 5, 6});
   auto* s = o->AddComponent<AudioSource>();
   s->clip = Clip(1.0);
   s->volume = 0.8f;
@@ -73,9 +73,22 @@ TEST(AudioListener, MainIsTheFirstEnabledListenerOnAnActiveObject) {
   GameObject* hidden = rt.CreateObject("Hidden");
   hidden->AddComponent<AudioListener>();
   hidden->SetActive(false);
+  GameObject* late = rt.CreateObject("Late");  // before the camera in the scene, awoken after it
+  late->SetActive(false);
+  late->AddComponent<AudioListener>();
   EXPECT_EQ(AudioListener::main(rt), nullptr);
   auto* cam = rt.CreateObject("Camera")->AddComponent<AudioListener>();
   EXPECT_EQ(AudioListener::main(rt), cam);
+  auto* second = rt.CreateObject("Second")->AddComponent<AudioListener>();
+  EXPECT_EQ(AudioListener::main(rt), cam);
+  late->SetActive(true);
+  EXPECT_EQ(AudioListener::main(rt), late->GetComponent<AudioListener>()) << "several enabled: the first in the scene";
+  late->SetActive(false);
+  cam->SetEnabled(false);
+  EXPECT_EQ(AudioListener::main(rt), second);
+  rt.Destroy(&second->gameObject());
+  rt.Frame(0.02);
+  EXPECT_EQ(AudioListener::main(rt), nullptr) << "a destroyed listener is gone";
 }
 
 }  // namespace

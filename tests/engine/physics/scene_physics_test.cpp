@@ -62,13 +62,13 @@ TEST_F(ScenePhysicsTest, KinematicBodyEntersATriggerOnceAndLeavesItOnce) {
   auto* moverProbe = mover->GetComponent<ContactProbe>();
   Steps(3);
   EXPECT_EQ(zoneProbe->triggerEnters, 0);
-  mover->transform().localPosition = {0, 0, 0};
+  mover->transform().SetLocalPosition({0, 0, 0});
   Steps(10);  // stays inside
   EXPECT_EQ(zoneProbe->triggerEnters, 1);
   EXPECT_EQ(moverProbe->triggerEnters, 1);
   EXPECT_EQ(zoneProbe->lastOther, "Mover");
   EXPECT_EQ(moverProbe->lastOther, "Zone");
-  mover->transform().localPosition = {5, 0, 0};
+  mover->transform().SetLocalPosition({5, 0, 0});
   Steps(2);
   EXPECT_EQ(zoneProbe->triggerExits, 1);
   EXPECT_EQ(moverProbe->triggerExits, 1);
@@ -116,7 +116,7 @@ TEST_F(ScenePhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies)
   GameObject* box = Spawn(R"([{"name": "Box", "position": [1.6, 0, 0], "components": [
       {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "BoxCollider"}]}])");
   for (int i = 1; i <= 25; ++i) {
-    paddle->transform().localPosition = {0.1f * static_cast<float>(i), 0, 0};
+    paddle->transform().SetLocalPosition({0.1f * static_cast<float>(i), 0, 0});
     Steps(1);
   }
   auto hit = physics().Raycast({2.5f, 5, 0}, {0, -1, 0}, 10);  // paddle now spans 2..3 on x
@@ -219,7 +219,7 @@ TEST_F(ScenePhysicsTest, ColliderFollowsItsObjectsScaleAndItsOwnFields) {
       {"type": "BoxCollider", "fields": {"center": [0, 0.25, 0]}}]}])");
   auto top = [&] { return physics().Raycast({0, 10, 0}, {0, -1, 0}, 20)->point.y; };
   EXPECT_NEAR(top(), 3.0f, 1e-4f);  // (0.25 + 0.5) × 4
-  crate->transform().localScale = {1, 1, 1};
+  crate->transform().SetLocalScale({1, 1, 1});
   crate->GetComponent<BoxCollider>()->size = {1, 3, 1};
   Steps(1);
   EXPECT_NEAR(top(), 1.75f, 1e-4f);

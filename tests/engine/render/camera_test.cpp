@@ -64,7 +64,7 @@ class CameraProjection : public ::testing::Test {
   void SetUp() override {
     rt.Get<Screen>().SetSize(1280, 720);
     GameObject* o = rt.CreateObject("Cam");
-    o->transform().localPosition = {3, 10, -20};
+    o->transform().SetLocalPosition({3, 10, -20});
     o->transform().SetLocalEulerAngles({15, 30, 0});  // looks down a little and to the right
     cam = o->AddComponent<Camera>();
   }

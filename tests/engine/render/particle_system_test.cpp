@@ -56,7 +56,7 @@ TEST(ParticleSystem, LoopingSystemKeepsPlayingUntilStopped) {
 TEST(ParticleSystem, EmitAddsParticlesUpToTheLimitWhetherOrNotPlaying) {
   Runtime rt;
   GameObject* o = rt.CreateObject("Gun");
-  o->transform().localPosition = {0, 2, 0};
+  o->transform().SetLocalPosition({0, 2, 0});
   auto* p = o->AddComponent<ParticleSystem>();
   p->playOnAwake = false;
   p->Stop();

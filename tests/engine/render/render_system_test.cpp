@@ -89,7 +89,7 @@ TEST(RenderSystem, RenderersComeAndGoWithTheirEnabledAndActiveStates) {
 TEST(RenderSystem, LinesAreCollectedInWorldSpace) {
   Runtime rt;
   GameObject* o = rt.CreateObject("Laser");
-  o->transform().localPosition = {0, 5, 0};
+  o->transform().SetLocalPosition({0, 5, 0});
   auto* line = o->AddComponent<LineRenderer>();
   line->useWorldSpace = false;
   line->positions = {{0, 0, 0}, {0, 0, 10}};

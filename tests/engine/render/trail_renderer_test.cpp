@@ -9,7 +9,7 @@ namespace {
 
 // Moves its object 1 m along x in LateUpdate, the last step before trails sample.
 struct LateMover : Component {
-  void LateUpdate() override { transform().localPosition.x += 1.0f; }
+  void LateUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vec3(1.0f, 0.0f, 0.0f)); }
 };
 
 struct Trail : ::testing::Test {
@@ -57,7 +57,7 @@ TEST_F(Trail, PooledResetWithZeroTimeAndClearKeepsNothing) {
 
 TEST_F(Trail, DrawsFromTheTailToTheObject) {
   for (int i = 0; i < 3; ++i) rt.Frame(0.1);
-  trail->transform().localPosition.x = 3.5f;  // moved since the last sample
+  trail->transform().SetLocalPosition({3.5f, trail->transform().localPosition().y, trail->transform().localPosition().z});  // moved since the last sample
   DrawList d = rt.Get<RenderSystem>().Collect();
   ASSERT_EQ(d.lines.size(), 1u);
   EXPECT_TRUE(d.lines[0].trail);

@@ -23,7 +23,7 @@ TEST(Spline, QueriesAreInWorldSpaceThroughTheObjectsTransform) {
   ExpectNear(along, {1, 0, 0});
 
   // Moving the object or editing the points moves the path.
-  s->transform().localPosition = {0, 3, 0};
+  s->transform().SetLocalPosition({0, 3, 0});
   ExpectNear(s->GetPosition(0.0f), {0, 3, 0});
   s->points.push_back({0, 0, 20});
   EXPECT_NEAR(s->Length(), 40.0f, 1e-2f);

@@ -65,7 +65,7 @@ TEST(AutoTrigger, RunsItsActionsOnlyForPlayerAndEnemyVehicleContacts) {
     zone->SetActive(true);
     GameObject* visitor = rt.CreateObject("Visitor");
     visitor->tag = tag;
-    visitor->transform().localPosition = Vec3(0, 10, 0);
+    visitor->transform().SetLocalPosition(Vec3(0, 10, 0));
     visitor->AddComponent<Rigidbody>();
     visitor->AddComponent<BoxCollider>();
     RunFor(rt, 2.0);
@@ -83,7 +83,7 @@ TEST(SceneObjectSpawner, FirstCopyAfterTwoSecondsThenEveryDelayTime) {
   for (const Case& k : {Case{2.0f, {0, 1, 2, 3}}, Case{0.0f, {0, 1, 1, 1}}, Case{-1.0f, {0, 1, 1, 1}}}) {
     Runtime rt(Def());
     GameObject* at = rt.CreateObject("SpawnHere");
-    at->transform().localPosition = Vec3(5, 1, 2);
+    at->transform().SetLocalPosition(Vec3(5, 1, 2));
     at->transform().SetLocalEulerAngles(Vec3(0, 45, 0));
     GameObject* g = rt.CreateObject("Spawner");
     g->SetActive(false);

@@ -150,16 +150,16 @@ TEST(DroneCameraController, TheRigEasesTowardTheAimAndStandsStillWhilePaused) {
   s.aim->OnPointerDown(At(0, 600, 300));
   s.aim->OnDrag(At(0, 700, 300));  // heading 30 -> 44
   const Quat target = EulerToQuat(Vec3(50.0f, 44.0f, 0.0f));
-  const float before = AngleBetween(s.rig->transform().localRotation, target);
+  const float before = AngleBetween(s.rig->transform().localRotation(), target);
   s.rt.Frame(0.02);  // eases by 10 x 0.02 = 0.2 of the way
-  EXPECT_NEAR(AngleBetween(s.rig->transform().localRotation, target), before * 0.8f, 0.05f);
+  EXPECT_NEAR(AngleBetween(s.rig->transform().localRotation(), target), before * 0.8f, 0.05f);
   s.rt.time().timeScale = 0.0f;
-  const Quat held = s.rig->transform().localRotation;
+  const Quat held = s.rig->transform().localRotation();
   RunFor(s.rt, 0.5);
-  EXPECT_LT(AngleBetween(s.rig->transform().localRotation, held), 1e-3f);
+  EXPECT_LT(AngleBetween(s.rig->transform().localRotation(), held), 1e-3f);
   s.rt.time().timeScale = 1.0f;
   RunFor(s.rt, 2.0);
-  EXPECT_LT(AngleBetween(s.rig->transform().localRotation, target), 0.01f);
+  EXPECT_LT(AngleBetween(s.rig->transform().localRotation(), target), 0.01f);
 }
 
 TEST(DroneCameraController, DriftsAboutTheVerticalInGameTime) {

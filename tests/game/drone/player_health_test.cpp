@@ -68,7 +68,7 @@ class HealthScene {
     for (int i = 0; i < drones; ++i) {
       GameObject* d = Inactive(rt, "Drone" + std::to_string(i + 1));
       d->tag = "Player";
-      d->transform().localPosition = Vec3(float(i) * 5.0f, 30.0f, 0.0f);
+      d->transform().SetLocalPosition(Vec3(float(i) * 5.0f, 30.0f, 0.0f));
       auto* h = d->AddComponent<PlayerHealth>();
       h->healthBar = rt.CreateObject("OwnBar" + std::to_string(i + 1))->AddComponent<Image>();
       h->BlastEfect = TemplateRef{"blast.json", blast};
@@ -143,7 +143,7 @@ TEST(PlayerHealth, AHitAnimatesTheBarsAndTheNumberAndPulsesTheIcon) {
   EXPECT_FLOAT_EQ(h.healthBar->fillAmount, 1.0f);
   EXPECT_EQ(s.watchAd->text, "80%");
   RunFor(s.rt, 0.06);
-  EXPECT_GT(s.icon->transform().localScale.x, 1.0f);
+  EXPECT_GT(s.icon->transform().localScale().x, 1.0f);
   const std::string midway = s.hudText->text;
   EXPECT_NE(midway, "100%");
   EXPECT_NE(midway, "80%");
@@ -152,7 +152,7 @@ TEST(PlayerHealth, AHitAnimatesTheBarsAndTheNumberAndPulsesTheIcon) {
   EXPECT_EQ(s.hudText->text, "80%");
   EXPECT_NEAR(h.healthBar->fillAmount, 0.8f, 1e-4);
   EXPECT_NEAR(s.hudBar->fillAmount, 0.8f, 1e-4);
-  EXPECT_NEAR(s.icon->transform().localScale.x, PlayerHealth::kPulseScale, 1e-4);
+  EXPECT_NEAR(s.icon->transform().localScale().x, PlayerHealth::kPulseScale, 1e-4);
 }
 
 TEST(PlayerHealth, TheRefillIsOfferedBelowTheThresholdOnEveryHit) {

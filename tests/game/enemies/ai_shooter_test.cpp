@@ -31,7 +31,7 @@ Unit MakeUnit(Runtime& rt, Vec3 targetAt = Vec3(0.0f, 10.0f, 30.0f)) {
   u.obj = rt.CreateObject("Unit");
   u.obj->SetActive(false);
   GameObject* muzzle = rt.CreateObject("Muzzle", &u.obj->transform());
-  muzzle->transform().localPosition = Vec3(0.0f, 1.5f, 0.5f);
+  muzzle->transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.5f));
   u.shooter = u.obj->AddComponent<AIShooter>();
   u.shooter->gunMuzzle = muzzle;
   u.shooter->bulletTemplate = InlineTemplate("Shot", {});

@@ -95,7 +95,7 @@ GameObject* AddRoute(Runtime& rt, const std::vector<Vec3>& points) {
   GameObject* route = rt.CreateObject("Waypoints");
   for (size_t i = 0; i < points.size(); ++i) {
     GameObject* p = rt.CreateObject("Point" + std::to_string(i + 1), &route->transform());
-    p->transform().localPosition = points[i];
+    p->transform().SetLocalPosition(points[i]);
     p->AddComponent<MeshRenderer>();
     p->AddComponent<Waypoint>();
   }

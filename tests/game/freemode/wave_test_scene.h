@@ -50,10 +50,10 @@ class WaveTestScene {
       const WaveSetup& setup = setups[w];
       GameObject* root = MakeInactive(rt, "Wave" + std::to_string(w + 1), &holder->transform());
       GameObject* start = rt.CreateObject("DroneStart", &root->transform());
-      start->transform().localPosition = Vec3(float(w) * 10.0f, 30.0f, 0.0f);
+      start->transform().SetLocalPosition(Vec3(float(w) * 10.0f, 30.0f, 0.0f));
       start->transform().SetLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
       GameObject* aim = rt.CreateObject("AimPoint", &root->transform());
-      aim->transform().localPosition = Vec3(float(w) * 10.0f, 30.0f, 60.0f);
+      aim->transform().SetLocalPosition(Vec3(float(w) * 10.0f, 30.0f, 60.0f));
       EnemyWave wave;
       wave.Wave = root;
       wave.DronePosition = start;

@@ -20,7 +20,7 @@ using testing::Seconds;
 GameObject* AddPath(Runtime& rt, const std::vector<Vec3>& points) {
   GameObject* path = rt.CreateObject("Path");
   for (size_t i = 0; i < points.size(); ++i)
-    rt.CreateObject("Node" + std::to_string(i + 1), &path->transform())->transform().localPosition = points[i];
+    rt.CreateObject("Node" + std::to_string(i + 1), &path->transform())->transform().SetLocalPosition(points[i]);
   return path;
 }
 
@@ -134,11 +134,11 @@ struct ChaseScene {
     AddGround(rt);
     player = rt.CreateObject("Player");
     player->tag = "Player";
-    player->transform().localPosition = playerAt;
+    player->transform().SetLocalPosition(playerAt);
     GameObject* area = rt.CreateObject("RoamArea");
     auto* pc = area->AddComponent<VrAIPathController>();
     roamPoint = rt.CreateObject("RoamPoint", &area->transform());
-    roamPoint->transform().localPosition = Vec3(0, 60, 200);
+    roamPoint->transform().SetLocalPosition(Vec3(0, 60, 200));
     pc->SpawnNode = roamPoint;
     pc->SpawnDist = 100.0f;
     heli = std::make_unique<AiHeli>(rt, "Hunter", Vec3(0.0f, 1.6f, 0.0f), 9, false);

@@ -19,9 +19,9 @@ using testing::HeliRuntimeDef;
 
 TEST(HeliChaseCam, WithoutATargetAndWithoutNameLookupItNeverMoves) {
   Runtime rt(HeliRuntimeDef());
-  rt.CreateObject("PlayerHeli")->transform().localPosition = Vec3(10, 5, 10);
+  rt.CreateObject("PlayerHeli")->transform().SetLocalPosition(Vec3(10, 5, 10));
   GameObject* cam = rt.CreateObject("Cam");
-  cam->transform().localPosition = Vec3(1, 2, 3);
+  cam->transform().SetLocalPosition(Vec3(1, 2, 3));
   auto* chase = cam->AddComponent<Vr_ThirdPersonCam>();
   chase->Gameobjname = "PlayerHeli";  // not looked up: findbyname is off
   Frames(rt, 50);
@@ -36,10 +36,10 @@ TEST(HeliChaseCam, WithoutATargetAndWithoutNameLookupItNeverMoves) {
 TEST(HeliChaseCam, OneStepDampsYawPositionAndHeightTowardTheTarget) {
   Runtime rt(HeliRuntimeDef());
   GameObject* target = rt.CreateObject("Target");
-  target->transform().localPosition = Vec3(0, 20, 0);
+  target->transform().SetLocalPosition(Vec3(0, 20, 0));
   target->transform().SetLocalEulerAngles(Vec3(0, 90, 0));
   GameObject* cam = rt.CreateObject("Cam");
-  cam->transform().localPosition = Vec3(0, 0, -10);
+  cam->transform().SetLocalPosition(Vec3(0, 0, -10));
   auto* chase = cam->AddComponent<Vr_ThirdPersonCam>();
   chase->Target = target;
   chase->FollowSpeed = 10.0f;  // 0.2 of the way per step

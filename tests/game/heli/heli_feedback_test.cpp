@@ -36,9 +36,9 @@ TEST(HeliFeedback, RotorSpinsAtTheEngineLevelBelow50And500Above) {
   Frames(rt, 10);
   EXPECT_FLOAT_EQ(rotor->RotorSpeed, 500.0f);
   rotor->Heli_controller = nullptr;
-  const Quat before = rotorObj->transform().localRotation;
+  const Quat before = rotorObj->transform().localRotation();
   Frames(rt, 1);
-  EXPECT_EQ(rotorObj->transform().localRotation, before) << "no helicopter: no spin";
+  EXPECT_EQ(rotorObj->transform().localRotation(), before) << "no helicopter: no spin";
 }
 
 TEST(HeliFeedback, EnginePitchRisesWithTheLevelSwitchesClipsAndStopsAfterShutDown) {

@@ -61,14 +61,14 @@ struct HeliRig {
     root = rt.CreateObject(name);
     root->SetActive(false);
     root->layer = layer;
-    root->transform().localPosition = position;
+    root->transform().SetLocalPosition(position);
     rb = root->AddComponent<Rigidbody>();
     rb->mass = 100.0f;
     root->AddComponent<BoxCollider>()->size = Vec3(2.0f, 1.6f, 4.5f);
     ctrl = root->AddComponent<C>();
     for (int i = 0; i < 2; ++i) {
       GameObject* w = rt.CreateObject(i ? "WheelR" : "WheelL", &root->transform());
-      w->transform().localPosition = Vec3(i ? 0.9f : -0.9f, -1.2f, 0.0f);
+      w->transform().SetLocalPosition(Vec3(i ? 0.9f : -0.9f, -1.2f, 0.0f));
       wheels[i] = w->AddComponent<VrChopperWheelCollider>();
       wheels[i]->ConnectedBody = rb;
       wheels[i]->WheelSize = 0.4f;

@@ -49,7 +49,7 @@ TEST(HeliGun, HoldingFireSpinsUpForGunDelayTimeThenFiresAVolleyEveryFireDelta) {
   gun->projectile = InlineTemplate("Round", {{"name", "Round"}});
   for (int i = 0; i < 2; ++i) {
     GameObject* sp = rt.CreateObject("Spawn" + std::to_string(i), &gunObj->transform());
-    sp->transform().localPosition = Vec3(float(i), 0, 1);
+    sp->transform().SetLocalPosition(Vec3(float(i), 0, 1));
     gun->SpawnPoints.emplace_back(sp);
   }
   gunObj->SetActive(true);
@@ -110,14 +110,14 @@ struct LauncherScene {
     launcher->_missiletype = VrMissileLauncher::MissileType::LockTarget;
     launcher->Cammanager = cams;
     sensor = rt.CreateObject("Sensor", &heli->transform());
-    sensor->transform().localPosition = Vec3(0, 0, 2);
+    sensor->transform().SetLocalPosition(Vec3(0, 0, 2));
     sensor->AddComponent<Camera>();
     sensor->AddComponent<AudioListener>();
     launcher->MissileSensorStartpoint = sensor;
     for (size_t i = 0; i < types.size(); ++i) {
       GameObject* m = rt.CreateObject("Missile" + std::to_string(i), &l->transform());
-      m->transform().localPosition = Vec3(3.0f + float(i), 0, 0);
-      m->transform().localRotation = EulerToQuat(Vec3(90, 0, 0));  // flight axis (up) forward
+      m->transform().SetLocalPosition(Vec3(3.0f + float(i), 0, 0));
+      m->transform().SetLocalRotation(EulerToQuat(Vec3(90, 0, 0)));  // flight axis (up) forward
       auto* mrb = m->AddComponent<Rigidbody>();
       mrb->isKinematic = true;
       auto* sc = m->AddComponent<SphereCollider>();
@@ -134,7 +134,7 @@ struct LauncherScene {
   }
   GameObject* AddTarget(const std::string& name, Vec3 at) {
     GameObject* t = rt.CreateObject(name);
-    t->transform().localPosition = at;
+    t->transform().SetLocalPosition(at);
     t->AddComponent<BoxCollider>()->size = Vec3(6.0f);
     return t;
   }
@@ -351,7 +351,7 @@ TEST(HeliAiWeapons, TheGunFiresAfterDelayTimeOfOpenFireAndTheLauncherReleasesMis
   gun->bulletTemplate = InlineTemplate("AiRound", {{"name", "AiRound"},
                                                    {"components", {{{"type", "VrExplosionForce"}}, {{"type", "VrBulletMover"}, {"fields", {{"travelspeed", 0}}}}}}});
   GameObject* sp = rt.CreateObject("Muzzle", &heli.root->transform());
-  sp->transform().localPosition = Vec3(0, 0, 5);
+  sp->transform().SetLocalPosition(Vec3(0, 0, 5));
   gun->spawnpoints.emplace_back(sp);
   GameObject* l = rt.CreateObject("Launcher", &heli.root->transform());
   auto* ml = l->AddComponent<VrMissileLaucherAI>();

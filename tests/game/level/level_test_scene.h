@@ -78,10 +78,10 @@ class LevelTestScene {
       const std::string name = "Level" + std::to_string(l + 1);
       GameObject* root = MakeInactive(rt, name, &holder->transform());
       GameObject* start = rt.CreateObject("DroneStart", &root->transform());
-      start->transform().localPosition = Vec3(float(l) * 10.0f, 30.0f, 0.0f);
+      start->transform().SetLocalPosition(Vec3(float(l) * 10.0f, 30.0f, 0.0f));
       start->transform().SetLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
       GameObject* aim = rt.CreateObject("AimPoint", &root->transform());
-      aim->transform().localPosition = Vec3(float(l) * 10.0f, 30.0f, 60.0f);
+      aim->transform().SetLocalPosition(Vec3(float(l) * 10.0f, 30.0f, 60.0f));
       LevelObject record;
       record.EnemyCounter = setup.kills;
       record.Target = drone;

@@ -109,7 +109,7 @@ TEST(Levels_Manager, PrePlacedEnemiesWaitUntilActiveEnemyAndTheDroneTurnsOnlyOnc
   EXPECT_NEAR(s.drone->transform().forward().z, 1.0f, 1e-3);
 
   // Moving the aim point shows that a second StartLevel does not turn the drone again.
-  s.lm->TargetPosition[0]->transform().localPosition = Vec3(60.0f, 30.0f, 0.0f);
+  s.lm->TargetPosition[0]->transform().SetLocalPosition(Vec3(60.0f, 30.0f, 0.0f));
   s.lm->ActiveEnemy();
   EXPECT_FALSE(s.lm->IsActiveEnemies);
   EXPECT_TRUE(s.Released(0, 0));

@@ -31,23 +31,23 @@ TEST_F(LauncherLockTest, LockDistanceIsStrictBothWays) {
   SetUpScene(50.0f, 0.0f);
   Run(0.09);
   EXPECT_EQ(seeker_->target.get(), nullptr);
-  enemy_->transform().localPosition = Vec3(0, 0, 49.9f);
+  enemy_->transform().SetLocalPosition(Vec3(0, 0, 49.9f));
   Run(0.06);
   ASSERT_EQ(seeker_->target.get(), enemy_);
 
   // Once locked, a target exactly at DistanceLock is kept; beyond it the lock is lost.
   seeker_->TimeToLock = 100.0f;  // no re-acquisition: only the loss rule decides
-  enemy_->transform().localPosition = Vec3(0, 0, 50.0f);
+  enemy_->transform().SetLocalPosition(Vec3(0, 0, 50.0f));
   Run(0.06);
   EXPECT_EQ(seeker_->target.get(), enemy_);
-  enemy_->transform().localPosition = Vec3(0, 0, 50.5f);
+  enemy_->transform().SetLocalPosition(Vec3(0, 0, 50.5f));
   Run(0.06);
   EXPECT_EQ(seeker_->target.get(), nullptr);
 }
 
 TEST_F(LauncherLockTest, LockIsRefusedOutsideTheAimCone) {
   SetUpScene(20.0f, 0.0f);
-  enemy_->transform().localPosition = Vec3(20.0f, 0.0f, 10.0f);  // cosine about 0.45 < 0.8
+  enemy_->transform().SetLocalPosition(Vec3(20.0f, 0.0f, 10.0f));  // cosine about 0.45 < 0.8
   Run(0.12);
   EXPECT_EQ(seeker_->target.get(), nullptr);
 }
@@ -61,12 +61,12 @@ TEST_F(LauncherLockTest, NoNewLockBeforeTimeToLockHasPassedSinceTheLastReset) {
   ASSERT_EQ(seeker_->target.get(), enemy_);
 
   // The target leaves the range at t: the lock drops and is not taken again before t + 1.
-  enemy_->transform().localPosition = Vec3(0, 0, 80.0f);
+  enemy_->transform().SetLocalPosition(Vec3(0, 0, 80.0f));
   Run(0.03);
   ASSERT_EQ(seeker_->target.get(), nullptr);
   const float resetAt = seeker_->timetolockcount;
   EXPECT_NEAR(resetAt, rt_.time().time, 1e-4);
-  enemy_->transform().localPosition = Vec3(0, 0, 20.0f);
+  enemy_->transform().SetLocalPosition(Vec3(0, 0, 20.0f));
   Run(0.9);
   EXPECT_EQ(seeker_->target.get(), nullptr);
   Run(0.3);

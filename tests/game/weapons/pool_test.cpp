@@ -38,7 +38,7 @@ TEST_F(PoolTest, ObjectIsReusedOnceItsLifetimeHasPassed) {
   EXPECT_TRUE(third->activeSelf());
   EXPECT_TRUE(Member(third)->Active);
   EXPECT_EQ(third->transform().position(), Vec3(5, 0, 0));
-  EXPECT_EQ(third->transform().localScale, Vec3(2.0f));  // the template's scale
+  EXPECT_EQ(third->transform().localScale(), Vec3(2.0f));  // the template's scale
   EXPECT_EQ(pool->usedObject.size(), 2u);
 }
 

@@ -56,7 +56,7 @@ class ProjectileFixture : public ::testing::Test {
                          bool withBody = false) {
     GameObject* o = rt_.CreateObject(name);
     o->tag = tag;
-    o->transform().localPosition = position;
+    o->transform().SetLocalPosition(position);
     if (withBody) o->AddComponent<Rigidbody>()->useGravity = false;
     o->AddComponent<BoxCollider>()->size = Vec3(2.0f);
     return o->AddComponent<HitRecorder>();

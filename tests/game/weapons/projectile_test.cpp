@@ -94,7 +94,7 @@ TEST_F(ProjectileTest, IgnoringTheOwnerSparesItsOwnTreeButNotEnemiesUnderTheSame
   drone->AddComponent<BoxCollider>()->size = Vec3(1.0f);
   GameObject* gunPart = rt_.CreateObject("GunHousing");
   gunPart->transform().SetParent(&drone->transform(), false);
-  gunPart->transform().localPosition = {0, 0, 3};
+  gunPart->transform().SetLocalPosition({0, 0, 3});
   gunPart->AddComponent<BoxCollider>()->size = Vec3(1.0f);
   HitRecorder* enemy = AddTarget("Soldier", "Enemy", {0, 0, 10});
   enemy->transform().SetParent(&level->transform(), true);
@@ -153,7 +153,7 @@ class MissileTest : public ProjectileTest {
   GameObject* Enemy(const Vec3& at) {
     GameObject* e = rt_.CreateObject("Enemy");
     e->tag = "Enemy";
-    e->transform().localPosition = at;
+    e->transform().SetLocalPosition(at);
     return e;
   }
 };
