@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "child_report.h"
 #include "app/input_bridge.h"
 #include "app/window_app.h"
 #include "engine/scene/game_object.h"
@@ -92,11 +93,7 @@ class AdScreenTest : public ::testing::Test {
   // driver keeps blocks until its process ends, which the sanitizers' leak check would report.
   // The child reports what the game shows afterwards.
   std::optional<After> Play(const Options& o) {
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
+    const std::optional<std::string> report = testing::ChildReport([&] {
       WindowApp app(*session, o);
       std::string why;
       std::ostringstream out;
@@ -110,17 +107,10 @@ class AdScreenTest : public ::testing::Test {
       } else {
         out << "no window: " << why << "\n";
       }
-      const std::string text = out.str();
-      [[maybe_unused]] const auto n = ::write(fds[1], text.data(), text.size());
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+      return out.str();
+    });
+    if (!report) return std::nullopt;
+    const std::string& text = *report;
     std::istringstream in(text);
     After a;
     std::string ts, hud, ammo;

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "child_report.h"
 #include "app/window_app.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/game_object.h"
@@ -146,11 +147,7 @@ class BannerScreenshot : public ::testing::Test {
     int clicks = 0;  // the ads' clicked notifications the manager logged
   };
   std::optional<Shown> Play(const Options& o) {
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
+    const std::optional<std::string> report = testing::ChildReport([&] {
       WindowApp app(*session, o);
       std::string why;
       std::ostringstream out;
@@ -175,17 +172,10 @@ class BannerScreenshot : public ::testing::Test {
       } else {
         out << "no window: " << why << "\n";
       }
-      const std::string text = out.str();
-      [[maybe_unused]] const auto n = ::write(fds[1], text.data(), text.size());
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+      return out.str();
+    });
+    if (!report) return std::nullopt;
+    const std::string& text = *report;
     std::istringstream in(text);
     Shown s;
     std::string what;
