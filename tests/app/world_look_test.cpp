@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "game_shot.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -75,27 +76,12 @@ class WorldLook : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::optional<Shot> Run(const std::string& args, double after) {
-    const fs::path png = dir / "shot.png";
-    fs::remove(png);
-    fs::remove(dir / "prefs.db");
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 " +
-                            std::string(DOVRA_APP_EXE) + " " + args + " --services " + (dir / "services.json").string() +
-                            " --prefs " + (dir / "prefs.db").string() + " --screenshot " + png.string() + " --after " +
-                            std::to_string(after) + " > " + (dir / "out.txt").string() + " 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
-      std::ifstream out(dir / "out.txt");
-      ADD_FAILURE() << cmd << "\n" << std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
-      return std::nullopt;
-    }
+    std::optional<testing::GamePicture> p = testing::PlayForScreenshot(dir, args, dir / "services.json", after);
+    if (!p) return std::nullopt;
     Shot s;
-    int n = 0;
-    unsigned char* px = stbi_load(png.string().c_str(), &s.width, &s.height, &n, 4);
-    if (!px) {
-      ADD_FAILURE() << "no screenshot";
-      return std::nullopt;
-    }
-    s.rgba.assign(px, px + static_cast<size_t>(s.width) * s.height * 4);
-    stbi_image_free(px);
+    s.width = p->width;
+    s.height = p->height;
+    s.rgba = std::move(p->rgba);
     return s;
   }
 
