@@ -29,14 +29,14 @@ float ValueNoise(float x, float z, int seed) {
 
 }  // namespace
 
-std::optional<TerrainSpec> ParseTerrainSpec(const std::string& text, std::string* error) {
+std::optional<TerrainRecipe> ParseTerrainRecipe(const std::string& text, std::string* error) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  auto fail = [&](const std::string& why) -> std::optional<TerrainSpec> {
+  auto fail = [&](const std::string& why) -> std::optional<TerrainRecipe> {
     if (error) *error = why;
     return std::nullopt;
   };
   if (!j.is_object()) return fail("not a JSON object");
-  TerrainSpec s;
+  TerrainRecipe s;
   auto number = [&](const char* key, float& out, float lo, float hi) {
     if (!j.contains(key)) return true;
     if (!j[key].is_number()) return false;
@@ -56,13 +56,13 @@ std::optional<TerrainSpec> ParseTerrainSpec(const std::string& text, std::string
   return s;
 }
 
-TerrainShape::TerrainShape(const TerrainSpec& spec, const glm::vec3& center, float halfX, float halfZ)
-    : spec_(spec), center_(center), halfX_(halfX), halfZ_(halfZ) {}
+TerrainShape::TerrainShape(const TerrainRecipe& recipe, const glm::vec3& center, float halfX, float halfZ)
+    : recipe_(recipe), center_(center), halfX_(halfX), halfZ_(halfZ) {}
 
 float TerrainShape::Noise(float x, float z, float scale, int octaves, int salt) const {
   float sum = 0.0f, amp = 1.0f, total = 0.0f, f = 1.0f / scale;
   for (int i = 0; i < octaves; ++i) {
-    sum += ValueNoise(x * f, z * f, spec_.seed * 31 + salt * 7 + i) * amp;
+    sum += ValueNoise(x * f, z * f, recipe_.seed * 31 + salt * 7 + i) * amp;
     total += amp;
     amp *= 0.5f;
     f *= 2.0f;
@@ -79,10 +79,10 @@ float TerrainShape::Outside(float x, float z) const {
 float TerrainShape::Height(float x, float z) const {
   const float out = Outside(x, z);
   if (out <= 0.0f) return center_.y;
-  const float rise = Smooth(std::clamp(out / spec_.ramp, 0.0f, 1.0f));
+  const float rise = Smooth(std::clamp(out / recipe_.ramp, 0.0f, 1.0f));
   const float n = Noise(x, z, 180.0f, 4, 1);
   const float ridges = 1.0f - std::abs(Noise(x, z, 90.0f, 3, 2) * 2.0f - 1.0f);
-  return center_.y + spec_.hills * rise * (0.35f + 0.65f * n) * (0.75f + 0.5f * ridges);
+  return center_.y + recipe_.hills * rise * (0.35f + 0.65f * n) * (0.75f + 0.5f * ridges);
 }
 
 glm::vec4 TerrainShape::Weights(float x, float z) const {
@@ -91,11 +91,11 @@ glm::vec4 TerrainShape::Weights(float x, float z) const {
   const float e = 1.0f;
   const float gx = (Height(x + e, z) - Height(x - e, z)) / (2 * e), gz = (Height(x, z + e) - Height(x, z - e)) / (2 * e);
   const float slope = std::sqrt(gx * gx + gz * gz);
-  const float up = (Height(x, z) - center_.y) / std::max(spec_.hills, 1.0f);
+  const float up = (Height(x, z) - center_.y) / std::max(recipe_.hills, 1.0f);
   float rock = std::clamp((slope - 0.35f) * 2.5f, 0.0f, 1.0f) + std::clamp((up - 0.75f) * 3.0f, 0.0f, 1.0f);
   const float patches = Noise(x, z, 45.0f, 3, 3), dunes = Noise(x, z, 70.0f, 2, 4);
-  float dirt = std::clamp((patches - (1.0f - spec_.dirt)) * 5.0f, 0.0f, 1.0f);
-  float sand = std::clamp((dunes - (1.0f - spec_.sand)) * 4.0f, 0.0f, 1.0f);
+  float dirt = std::clamp((patches - (1.0f - recipe_.dirt)) * 5.0f, 0.0f, 1.0f);
+  float sand = std::clamp((dunes - (1.0f - recipe_.sand)) * 4.0f, 0.0f, 1.0f);
   if (out > 0.0f) dirt *= 0.5f;
   rock = std::min(rock, 1.0f);
   dirt *= 1.0f - rock;
@@ -106,7 +106,7 @@ glm::vec4 TerrainShape::Weights(float x, float z) const {
 }
 
 TerrainMesh BuildTerrainMesh(const TerrainShape& shape) {
-  const TerrainSpec& s = shape.spec();
+  const TerrainRecipe& s = shape.recipe();
   const int n = std::max(2, s.cells);
   const glm::vec3 c = shape.center();
   TerrainMesh m;

@@ -22,7 +22,7 @@
 
 namespace dovra::app {
 
-struct TerrainSpec {
+struct TerrainRecipe {
   int seed = 1;
   float hills = 40.0f, ramp = 160.0f, extent = 1000.0f;
   int cells = 128;
@@ -31,25 +31,25 @@ struct TerrainSpec {
 };
 
 // Empty with `error` set when the text is not a terrain file.
-std::optional<TerrainSpec> ParseTerrainSpec(const std::string& json, std::string* error);
+std::optional<TerrainRecipe> ParseTerrainRecipe(const std::string& json, std::string* error);
 
 // The terrain's shape over a ground box: centred at `center` (its top surface's middle), the
 // box half `halfX` by `halfZ` metres.
 class TerrainShape {
  public:
-  TerrainShape(const TerrainSpec& spec, const glm::vec3& center, float halfX, float halfZ);
+  TerrainShape(const TerrainRecipe& recipe, const glm::vec3& center, float halfX, float halfZ);
   // The surface's height (world y) at a world position: the ground's top over the box.
   float Height(float x, float z) const;
   // The blend of grass, dirt, sand and rock there (sums to 1).
   glm::vec4 Weights(float x, float z) const;
-  const TerrainSpec& spec() const { return spec_; }
+  const TerrainRecipe& recipe() const { return recipe_; }
   const glm::vec3& center() const { return center_; }
 
  private:
   float Noise(float x, float z, float scale, int octaves, int salt) const;
   float Outside(float x, float z) const;  // metres beyond the box's edge (0 inside)
 
-  TerrainSpec spec_;
+  TerrainRecipe recipe_;
   glm::vec3 center_;
   float halfX_, halfZ_;
 };

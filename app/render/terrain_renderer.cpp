@@ -114,14 +114,14 @@ const TerrainShape* TerrainRenderer::Prepare(const std::string& path, const glm:
   if (it != terrains_.end() && it->second.world == world) return it->second.shape.get();
   if (failed_.count(path)) return nullptr;
   std::string err = "not found";
-  std::optional<TerrainSpec> spec;
+  std::optional<TerrainRecipe> recipe;
   if (assets_.Exists(path)) {
     std::ifstream in(assets_.FullPath(path));
     std::stringstream ss;
     ss << in.rdbuf();
-    spec = ParseTerrainSpec(ss.str(), &err);
+    recipe = ParseTerrainRecipe(ss.str(), &err);
   }
-  if (!spec) {
+  if (!recipe) {
     log_.Error("Renderer: terrain " + path + " cannot be drawn (" + err + ")");
     failed_[path] = true;
     return nullptr;
@@ -138,7 +138,7 @@ const TerrainShape* TerrainRenderer::Prepare(const std::string& path, const glm:
     glGenBuffers(1, &b.ibo);
   }
   b.world = world;
-  b.shape = std::make_unique<TerrainShape>(*spec, top, halfX, halfZ);
+  b.shape = std::make_unique<TerrainShape>(*recipe, top, halfX, halfZ);
   const TerrainMesh mesh = BuildTerrainMesh(*b.shape);
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
@@ -171,7 +171,7 @@ void TerrainRenderer::Draw(const TerrainShape& shape, const glm::mat4& vp, const
   glUniform3fv(uLightDir_, 1, glm::value_ptr(l));
   glUniform3fv(uLightColor_, 1, glm::value_ptr(sun));
   glUniform3fv(uAmbient_, 1, glm::value_ptr(ambient));
-  glUniform1f(uTile_, shape.spec().tile);
+  glUniform1f(uTile_, shape.recipe().tile);
   air_.Set(look, eye, fogStart, fogEnd);
   if (shadow)
     shadow->Use(uShadowMap_, uShadowMatrix_, uShadowStrength_, 5, shadowStrength);

@@ -11,7 +11,7 @@ class ScorchMarksTest : public ::testing::Test {
  protected:
   // Stands in for particle systems: only their addresses matter.
   int bomb = 0, rocket = 0, smoke = 0;
-  const TerrainShape ground{TerrainSpec{}, glm::vec3(0.0f, -0.5f, 0.0f), 200.0f, 200.0f};
+  const TerrainShape ground{TerrainRecipe{}, glm::vec3(0.0f, -0.5f, 0.0f), 200.0f, 200.0f};
   ScorchMarks marks;
 
   static ParticleDraw Particle(const void* system, ParticleLook look, Vec3 at, float size = 3.0f) {

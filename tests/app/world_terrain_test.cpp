@@ -8,7 +8,7 @@ namespace dovra::app {
 namespace {
 
 // A ground box 400 m square whose top is at y = -0.5, as the level maps have.
-TerrainShape LevelGround(const TerrainSpec& spec = {}) { return TerrainShape(spec, glm::vec3(0.0f, -0.5f, 0.0f), 200.0f, 200.0f); }
+TerrainShape LevelGround(const TerrainRecipe& recipe = {}) { return TerrainShape(recipe, glm::vec3(0.0f, -0.5f, 0.0f), 200.0f, 200.0f); }
 
 TEST(Terrain, StaysFlatAtTheGroundsTopOverTheWholeGroundBox) {
   const TerrainShape t = LevelGround();
@@ -17,10 +17,10 @@ TEST(Terrain, StaysFlatAtTheGroundsTopOverTheWholeGroundBox) {
 }
 
 TEST(Terrain, RaisesHillsBeyondTheGroundTowardsTheHorizon) {
-  TerrainSpec spec;
-  spec.hills = 40.0f;
-  spec.ramp = 150.0f;
-  const TerrainShape t = LevelGround(spec);
+  TerrainRecipe recipe;
+  recipe.hills = 40.0f;
+  recipe.ramp = 150.0f;
+  const TerrainShape t = LevelGround(recipe);
   float highest = -1e9f, lowest = 1e9f;
   for (float a = 0.0f; a < 6.28f; a += 0.1f) {
     const float h = t.Height(std::cos(a) * 500.0f, std::sin(a) * 500.0f);
@@ -33,9 +33,9 @@ TEST(Terrain, RaisesHillsBeyondTheGroundTowardsTheHorizon) {
 }
 
 TEST(Terrain, BlendsGrassDirtSandAndRockWithWeightsThatSumToOne) {
-  TerrainSpec spec;
-  spec.hills = 120.0f;
-  const TerrainShape t = LevelGround(spec);
+  TerrainRecipe recipe;
+  recipe.hills = 120.0f;
+  const TerrainShape t = LevelGround(recipe);
   float dirt = 0, sand = 0, rockOnHills = 0, rockOnFlat = 0;
   for (int i = -10; i <= 10; ++i) {
     for (int j = -10; j <= 10; ++j) {
@@ -55,10 +55,10 @@ TEST(Terrain, BlendsGrassDirtSandAndRockWithWeightsThatSumToOne) {
 }
 
 TEST(Terrain, TheMeshIsAGridOverTheExtentWithTheShapesHeights) {
-  TerrainSpec spec;
-  spec.cells = 16;
-  spec.extent = 800.0f;
-  const TerrainShape t = LevelGround(spec);
+  TerrainRecipe recipe;
+  recipe.cells = 16;
+  recipe.extent = 800.0f;
+  const TerrainShape t = LevelGround(recipe);
   const TerrainMesh m = BuildTerrainMesh(t);
   ASSERT_EQ(m.vertices.size(), 17u * 17u);
   ASSERT_EQ(m.indices.size(), 16u * 16u * 6u);
@@ -72,18 +72,18 @@ TEST(Terrain, TheMeshIsAGridOverTheExtentWithTheShapesHeights) {
 }
 
 TEST(TerrainFile, ReadsItsSettingsAndRefusesBadOnes) {
-  const auto s = ParseTerrainSpec(R"({"seed": 7, "hills": 30, "cells": 64, "tile": 5, "dirt": 0.5, "_doc": "notes"})", nullptr);
+  const auto s = ParseTerrainRecipe(R"({"seed": 7, "hills": 30, "cells": 64, "tile": 5, "dirt": 0.5, "_doc": "notes"})", nullptr);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->seed, 7);
   EXPECT_FLOAT_EQ(s->hills, 30.0f);
   EXPECT_EQ(s->cells, 64);
   EXPECT_FLOAT_EQ(s->dirt, 0.5f);
-  EXPECT_FLOAT_EQ(s->sand, TerrainSpec{}.sand) << "unset keys keep their defaults";
+  EXPECT_FLOAT_EQ(s->sand, TerrainRecipe{}.sand) << "unset keys keep their defaults";
   for (const auto& [text, names] : {std::pair{"[1, 2]", "JSON object"}, std::pair{"{\"hills\": \"high\"}", "hills"},
                                     std::pair{"{\"cells\": 100000}", "cells"}, std::pair{"{\"dirt\": -1}", "dirt"},
                                     std::pair{"{\"tile\": 0}", "tile"}, std::pair{"not json", "JSON object"}}) {
     std::string err;
-    EXPECT_FALSE(ParseTerrainSpec(text, &err)) << text;
+    EXPECT_FALSE(ParseTerrainRecipe(text, &err)) << text;
     EXPECT_NE(err.find(names), std::string::npos) << text << ": " << err;
   }
 }
