@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/frame_pacer.h"
+#include "app/run_meter.h"
 #include "engine/core/frame_time_stats.h"
 #include "engine/io/json_input.h"
 #include "engine/platform/device.h"
@@ -157,20 +158,20 @@ void GameSession::ShowFrameRate() {
 void GameSession::RunHeadless(double seconds) {
   Device& device = rt_->Get<Device>();
   FramePacer pacer;
-  FrameTimeStats intervals, game;  // as in a window's timed run, without drawing
+  RunMeter meter({"Frame interval", "Game step"}, options_.statsFrom);  // as in a window's timed run, without drawing
   using Clock = std::chrono::steady_clock;
   double played = 0.0;
   long frames = 0;
   while (played < seconds && !device.quitRequested()) {
-    const double dt = pacer.Wait(FramePacer::RateFor(device.targetFrameRate(), 0, 60.0));
-    if (frames++ > 0) intervals.Add(dt);
+    const double dt = pacer.Wait(FramePacer::RateFor(options_.fps, device.targetFrameRate(), 0, 60.0));
     const Clock::time_point start = Clock::now();
     rt_->Frame(dt);
-    game.Add(std::chrono::duration<double>(Clock::now() - start).count());
+    const double step = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frames++ > 0) meter.Frame(played, {dt, step});
     played += dt;
   }
   rt_->log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s");
-  std::cerr << intervals.Report("Frame interval") << game.Report("Game step");
+  std::cerr << meter.Report();
 }
 
 void GameSession::Shutdown() {

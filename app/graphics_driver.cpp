@@ -19,6 +19,14 @@ bool IsDriverLibrary(const std::string& path) {
 
 }  // namespace
 
+bool IsSoftwareRasteriser(std::string_view renderer) {
+  std::string lower(renderer);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer", "gdi generic"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
 int KeepGraphicsDriverLoaded() {
   std::vector<std::string> names;
   dl_iterate_phdr(

@@ -41,7 +41,8 @@ const char* Usage() {
          "  --tap X,Y,S        a scripted left click at window pixel (X, Y) after S seconds\n"
          "  --seconds S        quit after S seconds (headless default 10; windowed: when closed) and\n"
          "                     print the run's frame times (worst, percentiles, histogram)\n"
-         "  --fps N            aim at N frames per second, vertical sync off\n"
+         "  --stats-from S     count those frame times and the processor time from S seconds on\n"
+         "  --fps N            hold N frames per second, vertical sync off\n"
          "  --overlay          start with the developer overlay open (F1 toggles it)\n"
          "  --show-fps         show the measured frame rate in every scene\n"
          "  --render-scale S   draw the world at S (0.5 to 1.0) of the window's pixels, or \"auto\"\n"
@@ -104,10 +105,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return fail("--level " + value + ": a level mode has " + std::to_string(kLevelsPerMode) + " levels (0 to " +
                     std::to_string(kLevelsPerMode - 1) + ")");
       (a == "--mode" ? o.mode : o.level) = n;
-    } else if (a == "--after" || a == "--seconds") {
+    } else if (a == "--after" || a == "--seconds" || a == "--stats-from") {
       double s = 0;
       if (!next() || !ToSeconds(value, s)) return fail(a + " needs a number of seconds");
       if (a == "--after") o.after = s;
+      else if (a == "--stats-from") o.statsFrom = s;
       else o.seconds = s;
     } else if (a == "--size") {
       const size_t x = next() ? value.find('x') : std::string::npos;

@@ -10,12 +10,14 @@
 //   --screenshot FILE     save a PNG of the window after --after SECONDS (default 3) and quit
 //   --seconds S           quit after S seconds (headless default 10, windowed: never) and
 //                         print the run's frame times at the end
+//   --stats-from S        the timed run's frame times and processor figure count the frames
+//                         from S seconds on (the screens before play left out)
 //   --headless            no window, no sound: the game runs on the real clock
 //   --prefs PATH          the preference store file (default: the user's data folder)
 //   --services FILE       the outside services' stand-in behaviour (a scenario "services" object)
 //   --size WxH            the window's starting size (default 1280x720)
-//   --fps N               start with a target of N frames per second and vertical sync off
-//                         (the game's own settings may change both later)
+//   --fps N               hold N frames per second with vertical sync off for the whole run
+//                         (the game's own frame-rate settings are kept but not paced by)
 //   --overlay             start with the developer overlay open (F1 toggles it)
 //   --show-fps            show the measured frame rate ("FPS: 60") in every scene
 //   --render-scale S      the world's resolution as a share of the window's (0.5 to 1.0), or
@@ -37,6 +39,7 @@ struct Options {
   std::string screenshot;
   double after = 3.0;  // seconds
   std::optional<double> seconds;
+  double statsFrom = 0.0;  // seconds of play before the timed run's figures start
   bool headless = false;
   bool overlay = false;
   bool help = false;   // print Usage() and quit

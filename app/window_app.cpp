@@ -23,6 +23,7 @@
 #include "app/render/render_scale.h"
 #include "app/screenshot.h"
 #include "app/texture_cache.h"
+#include "app/run_meter.h"
 #include "app/ui_overdraw.h"
 #include "app/ui_painter.h"
 #include "app/video_surfaces.h"
@@ -74,6 +75,8 @@ struct WindowApp::Impl {
   BannerOverlay banners;
   Gamepad gamepad;
   DrawList drawList;
+  double processorMark = 0;        // the process's processor time when the last frame was drawn
+  double frameGameSeconds = 0;     // this frame's game step (the rest of its processor time is drawing)
   double blendedPixels = 0;        // by the interface in the last frame (ui_overdraw.h)
   double worstBlendedScreens = 0;  // the most of any frame, in screens
   double refreshHz = 60.0;
@@ -161,6 +164,23 @@ struct WindowApp::Impl {
     }
     SDL_GL_MakeCurrent(window, gl);
     KeepGraphicsDriverLoaded();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (samples > 0 && renderer && IsSoftwareRasteriser(renderer)) {
+      // A software rasteriser pays for every sample of every pixel: a plain window.
+      rt.log().Info(std::string("Renderer: ") + renderer + " rasterises in software; the window is not multisampled");
+      SDL_GL_DeleteContext(gl);
+      SDL_DestroyWindow(window);
+      gl = nullptr;
+      window = nullptr;
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      create();
+      if (!window || !gl) {
+        *error = std::string("no OpenGL window: ") + SDL_GetError();
+        return false;
+      }
+      SDL_GL_MakeCurrent(window, gl);
+    }
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &windowSamples) != 0) windowSamples = 0;
     SDL_SetWindowMinimumSize(window, 320, 180);
 
@@ -207,7 +227,7 @@ struct WindowApp::Impl {
   }
 
   void ApplyVSync() {
-    const int want = rt.Get<Device>().vSyncCount() > 0 ? 1 : 0;
+    const int want = options.fps <= 0 && rt.Get<Device>().vSyncCount() > 0 ? 1 : 0;
     if (want == swapInterval) return;
     swapInterval = want;
     SDL_GL_SetSwapInterval(want);
@@ -257,8 +277,13 @@ struct WindowApp::Impl {
     }
     SDL_GL_SwapWindow(window);
     const double drew = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
-    const double budget = 1.0 / FramePacer::RateFor(rt.Get<Device>().targetFrameRate(), rt.Get<Device>().vSyncCount(), refreshHz);
-    renderScale.Frame(drew, dt, budget, swapInterval > 0);
+    const double budget = 1.0 / FramePacer::RateFor(options.fps, rt.Get<Device>().targetFrameRate(), rt.Get<Device>().vSyncCount(), refreshHz);
+    // Over the whole interval since the last frame: a rasteriser's threads may finish a frame
+    // while the loop sleeps.
+    const double processorNow = RunMeter::ProcessCpuSeconds();
+    const double processor = processorNow - processorMark - frameGameSeconds;
+    processorMark = processorNow;
+    renderScale.Frame(drew, dt, budget, swapInterval > 0, processor);
   }
 
   // The engine's quality level for the renderer. Multisampling is the window's, taken when
@@ -305,12 +330,13 @@ struct WindowApp::Impl {
   int Run() {
     Device& device = rt.Get<Device>();
     tapState.assign(options.taps.size(), 0);
+    processorMark = RunMeter::ProcessCpuSeconds();
     FramePacer pacer;
     // Frame times of a timed run, reported at its end: the interval between frames (what the
     // player sees; a hitch is a long one), the work of a frame (game and drawing, without the
     // pacer's sleep), the game's step alone and the drawing alone (collecting, interface,
     // world until its pixels are done, swap).
-    FrameTimeStats intervals, work, game, drawing;
+    RunMeter meter({"Frame interval", "Frame work (game and drawing)", "Game step", "Drawing (renderer alone)"}, options.statsFrom);
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     double played = 0.0;
@@ -318,9 +344,8 @@ struct WindowApp::Impl {
     bool running = true;
     while (running) {
       ApplyVSync();
-      const double dt = pacer.Wait(FramePacer::RateFor(device.targetFrameRate(), device.vSyncCount(), refreshHz));
+      const double dt = pacer.Wait(FramePacer::RateFor(options.fps, device.targetFrameRate(), device.vSyncCount(), refreshHz));
       const Clock::time_point frameStart = Clock::now();
-      if (frames > 0) intervals.Add(dt);
       int w = 0, h = 0;
       SDL_GetWindowSize(window, &w, &h);
       const ImGuiIO& io = ImGui::GetIO();
@@ -347,7 +372,9 @@ struct WindowApp::Impl {
       }
       const Clock::time_point gameStart = Clock::now();
       rt.Frame(dt);
-      game.Add(since(gameStart));
+      const double gameSeconds = since(gameStart);
+      frameGameSeconds = gameSeconds;
+      const double playedBefore = played;
       played += dt;
       ++frames;
       audio->SetSuspended(device.isPaused());
@@ -358,8 +385,9 @@ struct WindowApp::Impl {
       const bool capture = !options.screenshot.empty() && played >= options.after;
       const Clock::time_point drawStart = Clock::now();
       Render(w, h, capture, dt);
-      drawing.Add(since(drawStart));
-      work.Add(since(frameStart));
+      const double drawSeconds = since(drawStart);
+      // The first frame's interval is the pacer's guess, not a measured one.
+      if (frames > 1) meter.Frame(playedBefore, {dt, since(frameStart), gameSeconds, drawSeconds});
       if (capture || device.quitRequested() || (options.seconds && played >= *options.seconds)) running = false;
     }
     rt.log().Info("Interface overdraw: worst frame " + Screens(worstBlendedScreens));
@@ -368,9 +396,7 @@ struct WindowApp::Impl {
                     std::to_string(worldSeconds * 1000.0 / static_cast<double>(worldFrames)) + " ms per frame, render scale " +
                     std::to_string(renderScale.scale()) + ", " + std::to_string(world->drawCalls()) + " draw calls for " +
                     std::to_string(world->meshesDrawn()) + " meshes");
-    if (options.seconds)
-      std::cerr << intervals.Report("Frame interval") << work.Report("Frame work (game and drawing)")
-                << game.Report("Game step") << drawing.Report("Drawing (renderer alone)");
+    if (options.seconds) std::cerr << meter.Report();
     rt.log().Info("Dovra stopped after " + std::to_string(static_cast<int>(played)) + " s, " +
                   std::to_string(frames) + " frames");
     return 0;

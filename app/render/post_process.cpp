@@ -33,6 +33,7 @@ uniform sampler2D uScene;
 uniform int uLook;
 uniform float uTime;
 uniform vec2 uTexel;
+uniform float uGrain;  // grain cells per window pixel's worth of this target's pixels
 out vec4 fragColor;
 float grain(vec2 p) {
   return fract(sin(dot(floor(p), vec2(12.9898, 78.233)) + uTime * 61.0) * 43758.5453);
@@ -55,7 +56,7 @@ void main() {
   heat = max(heat, 0.6 * texture(uScene, vUv - vec2(0.0, uTexel.y * 2.0)).a);
   vec2 c = vUv - 0.5;
   float rim = 1.0 - smoothstep(0.35, 0.75, length(c * vec2(1.4, 1.0)));
-  float n = grain(gl_FragCoord.xy * 0.5) - 0.5;
+  float n = grain(gl_FragCoord.xy * uGrain) - 0.5;
   vec3 col;
   if (uLook == 1) {
     // The sky is cold; the scene's own light shows only faintly through its warmth.
@@ -79,6 +80,8 @@ PostProcess::~PostProcess() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
   if (copyProgram_) glDeleteProgram(copyProgram_);
+  if (lookFbo_) glDeleteFramebuffers(1, &lookFbo_);
+  if (lookColor_) glDeleteTextures(1, &lookColor_);
 }
 
 bool PostProcess::Init(std::string* error) {
@@ -90,6 +93,7 @@ bool PostProcess::Init(std::string* error) {
   uLook_ = glGetUniformLocation(program_, "uLook");
   uTime_ = glGetUniformLocation(program_, "uTime");
   uTexel_ = glGetUniformLocation(program_, "uTexel");
+  uGrain_ = glGetUniformLocation(program_, "uGrain");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uScene"), 0);
   glUseProgram(0);
@@ -97,6 +101,8 @@ bool PostProcess::Init(std::string* error) {
   glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &color_);
   glGenRenderbuffers(1, &depth_);
+  glGenFramebuffers(1, &lookFbo_);
+  glGenTextures(1, &lookColor_);
   return true;
 }
 
@@ -122,9 +128,38 @@ void PostProcess::Begin(int width, int height) {
   glViewport(0, 0, width, height);
 }
 
+namespace {
+void SetFilter(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+}  // namespace
+
+void PostProcess::DrawLook(ScreenLook look, float time, float grainScale) {
+  glUseProgram(program_);
+  glUniform1i(uLook_, static_cast<int>(look));
+  glUniform1f(uTime_, time);
+  glUniform1f(uGrain_, grainScale);
+  glUniform2f(uTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  // Texel for texel (the look is drawn at the target's own size): nearest reads give the same
+  // pixels as filtered ones there and cost a software rasteriser much less.
+  SetFilter(GL_NEAREST);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostProcess::Copy(GLuint texture) {
+  glUseProgram(copyProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  SetFilter(GL_LINEAR);  // scaled up smoothly
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void PostProcess::Finish(int width, int height, ScreenLook look, float time) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -134,18 +169,36 @@ void PostProcess::Finish(int width, int height, ScreenLook look, float time) {
   const bool multisample = glIsEnabled(GL_MULTISAMPLE);
   if (multisample) glDisable(GL_MULTISAMPLE);
 #endif
-  if (look == ScreenLook::None) {
-    glUseProgram(copyProgram_);
+  const bool scaled = width_ != width || height_ != height;
+  if (look != ScreenLook::None && scaled) {
+    // The look at the target's size, then copied up.
+    if (lookWidth_ != width_ || lookHeight_ != height_) {
+      lookWidth_ = width_;
+      lookHeight_ = height_;
+      glBindTexture(GL_TEXTURE_2D, lookColor_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, lookFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lookColor_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, lookFbo_);
+    glViewport(0, 0, width_, height_);
+    // The grain keeps its size on the window: a cell of two window pixels.
+    DrawLook(look, time, 0.5f * static_cast<float>(width) / static_cast<float>(width_));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    Copy(lookColor_);
   } else {
-    glUseProgram(program_);
-    glUniform1i(uLook_, static_cast<int>(look));
-    glUniform1f(uTime_, time);
-    glUniform2f(uTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (look == ScreenLook::None)
+      Copy(color_);
+    else
+      DrawLook(look, time, 0.5f);
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, color_);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 #ifdef GL_MULTISAMPLE

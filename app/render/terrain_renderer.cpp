@@ -23,10 +23,15 @@ uniform mat4 uVp;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vWeights;
+out vec4 vFog;  // the fog's colour and amount, worked out per vertex (it changes slowly over the ground)
 void main() {
   vWorld = aPos;
   vNormal = aNormal;
   vWeights = aWeights;
+  vec3 d = aPos - uEye;
+  float dist = max(length(d), 0.001);
+  float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vFog = vec4(FogColor(d / dist), f * f * (3.0 - 2.0 * f));
   gl_Position = uVp * vec4(aPos, 1.0);
 }
 )";
@@ -35,6 +40,7 @@ const char* kTerrainFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vWeights;
+in vec4 vFog;
 uniform sampler2D uGrass;
 uniform sampler2D uDirt;
 uniform sampler2D uSand;
@@ -60,7 +66,7 @@ void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow(vWorld, n);
   vec3 lit = albedo * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(Tinted(ApplyFog(lit, vWorld)), 0.08);
+  fragColor = vec4(Tinted(mix(lit, vFog.rgb, vFog.a)), 0.08);
 }
 )";
 
@@ -82,7 +88,8 @@ bool TerrainRenderer::IsTerrain(std::string_view path) {
 
 bool TerrainRenderer::Init(std::string* error) {
   const std::string fs = std::string(kAtmosphereGlsl) + kShadowGlsl + kTerrainFs;
-  program_ = BuildProgram(kTerrainVs, fs.c_str(), error);
+  const std::string vs = std::string(kAtmosphereGlsl) + kTerrainVs;
+  program_ = BuildProgram(vs.c_str(), fs.c_str(), error);
   if (!program_) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(program_, n); };
   uVp_ = u("uVp");

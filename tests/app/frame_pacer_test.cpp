@@ -21,5 +21,14 @@ TEST(FramePacer, FollowsTheGamesFrameRateSettings) {
     EXPECT_DOUBLE_EQ(FramePacer::RateFor(c.target, c.vsync, c.refresh), c.want) << c.target << " " << c.vsync << " " << c.refresh;
 }
 
+// --fps holds its rate over the game's own target and vertical sync (the device profile sets
+// both at start); without it the game's settings pace the loop.
+TEST(FramePacer, HeldRateOutranksTheGamesSettings) {
+  EXPECT_DOUBLE_EQ(FramePacer::RateFor(30, 60, 0, 60.0), 30);
+  EXPECT_DOUBLE_EQ(FramePacer::RateFor(30, 60, 1, 144.0), 30);
+  EXPECT_DOUBLE_EQ(FramePacer::RateFor(0, 60, 0, 144.0), 60);
+  EXPECT_DOUBLE_EQ(FramePacer::RateFor(0, 60, 2, 144.0), 72);
+}
+
 }  // namespace
 }  // namespace dovra::app

@@ -351,8 +351,10 @@ TEST_F(GameScreenshot, ATimedRunReportsItsFrameTimes) {
   ASSERT_TRUE(std::regex_search(log, frames, std::regex(R"(stopped after \d+ s, (\d+) frames)"))) << log;
   const long n = std::stol(frames[1]);
   EXPECT_GE(n, 10);
-  for (const auto& [title, count] : std::vector<std::pair<std::string, long>>{
-           {"Frame interval", n - 1}, {"Frame work \\(game and drawing\\)", n}, {"Game step", n}, {"Drawing \\(renderer alone\\)", n}}) {
+  // Every part counts the same frames: all but the first two (the first one's interval is the
+  // pacer's guess; the second one's end starts the processor's count).
+  const long count = n - 2;
+  for (const std::string title : {"Frame interval", "Frame work \\(game and drawing\\)", "Game step", "Drawing \\(renderer alone\\)"}) {
     std::smatch m;
     const std::regex report(title + R"(: (\d+) frames, mean ([0-9.]+) ms, p50 ([0-9.]+), p90 ([0-9.]+), p99 ([0-9.]+), worst ([0-9.]+) ms)"
                                     R"( \(frame \d+\)\n.*\n  frames((?: +\d+){10})\n)");
@@ -365,6 +367,11 @@ TEST_F(GameScreenshot, ATimedRunReportsItsFrameTimes) {
     for (long c; buckets >> c;) sum += c;
     EXPECT_EQ(sum, count) << title << ": every frame in one bucket";
   }
+  std::smatch cpu;
+  ASSERT_TRUE(std::regex_search(log, cpu, std::regex(R"(Processor \(the whole process, all its threads\): ([0-9.]+) s over ([0-9.]+) s of play, (\d+) % of a core, ([0-9.]+) ms per frame)")))
+      << log;
+  EXPECT_GT(std::stod(cpu[1]), 0.0);
+  EXPECT_GT(std::stod(cpu[2]), 1.0) << "most of the 1.5 s are measured";
 }
 
 }  // namespace

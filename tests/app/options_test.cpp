@@ -15,7 +15,7 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* err = n
 TEST(Options, ReadsEveryFlag) {
   const auto o = Parse({"--scene", "FreeMode1", "--mode", "2", "--level", "7", "--screenshot", "a.png", "--after", "1.5",
                         "--seconds", "4", "--prefs", "p.db", "--services", "s.json", "--size", "800x600", "--overlay", "--show-fps", "--tap", "10,20,1.5", "--fps", "30",
-                        "--render-scale", "0.75", "--render-stats"});
+                        "--render-scale", "0.75", "--render-stats", "--stats-from", "26"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "FreeMode1");
   EXPECT_EQ(o->mode, 2);
@@ -32,6 +32,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_TRUE(o->showFps);
   EXPECT_FLOAT_EQ(o->renderScale.value_or(0.0f), 0.75f);
   EXPECT_TRUE(o->renderStats);
+  EXPECT_DOUBLE_EQ(o->statsFrom, 26.0);
   const auto automatic = Parse({"--render-scale", "auto"});
   ASSERT_TRUE(automatic);
   EXPECT_FALSE(automatic->renderScale) << "auto: chosen from the frames";
@@ -56,7 +57,7 @@ TEST(Options, HelpAsksForTheUsageWhichNamesEveryFlag) {
   const std::string usage = Usage();
   for (const char* flag : {"--scene", "--load", "--mode", "--level", "--screenshot", "--after", "--tap", "--seconds", "--fps",
                            "--overlay", "--show-fps", "--size", "--headless", "--prefs", "--services", "--render-scale",
-                           "--render-stats", "--help"})
+                           "--render-stats", "--stats-from", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

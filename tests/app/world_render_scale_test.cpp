@@ -57,6 +57,27 @@ TEST(RenderScale, StepsBackUpWhenTheRendererHasRoomAgain) {
   EXPECT_FLOAT_EQ(s.scale(), 1.0f);
 }
 
+// A software rasteriser shades on many threads: its frames are short on the clock while the
+// processor works several times the frame's time. That is busy too; a renderer with little
+// processor time (a GPU's driver) keeps its scale.
+TEST(RenderScale, ProcessorTimeOfAllThreadsCountsAsTheDrawingsCost) {
+  struct Case {
+    double processorShare;  // processor time per frame at full scale, as a share of the budget
+    bool vsync;
+    float want;
+  };
+  for (const Case& c : {Case{4.0, false, 0.5f}, Case{4.0, true, 0.5f}, Case{0.1, false, 1.0f}, Case{0.1, true, 1.0f}}) {
+    SCOPED_TRACE(c.processorShare);
+    SCOPED_TRACE(c.vsync);
+    RenderScale s;
+    for (int i = 0; i < 2000; ++i) {
+      const double pixels = s.scale() * s.scale();
+      s.Frame(kBudget * 0.2 * pixels, kBudget, kBudget, c.vsync, kBudget * c.processorShare * pixels);
+    }
+    EXPECT_FLOAT_EQ(s.scale(), c.want);
+  }
+}
+
 TEST(RenderScale, WithVerticalSyncOnlyMissedFramesCount) {
   RenderScale held;  // the swap waits for the display: a long draw that keeps the rate is fine
   Play(held, 600, 0.9, true);
