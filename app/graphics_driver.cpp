@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dovra::app {
@@ -25,6 +28,14 @@ bool IsSoftwareRasteriser(std::string_view renderer) {
   for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer", "gdi generic"})
     if (lower.find(name) != std::string::npos) return true;
   return false;
+}
+
+int LimitSoftwareRasteriserThreads() {
+  if (const char* chosen = std::getenv("LP_NUM_THREADS"); chosen && *chosen) return 0;
+  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = std::min(kSoftwareRasteriserThreads, processors);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  return threads;
 }
 
 int KeepGraphicsDriverLoaded() {

@@ -11,6 +11,15 @@ namespace dovra::app {
 // time, so multisampling (four samples a pixel) is not worth its price there.
 bool IsSoftwareRasteriser(std::string_view renderer);
 
+// Mesa's software rasteriser hands every frame to one thread per processor; beyond a few, the
+// hand-over costs more processor time than the extra threads save in wall time (at 1280x720
+// and 30 frames per second, 15 threads burnt about a sixth more than 4 for the same frames).
+// Before the driver loads: limits it to `kSoftwareRasteriserThreads` (or the processors there
+// are, if fewer) unless the user chose a number (LP_NUM_THREADS). Other drivers ignore it.
+// Returns the number chosen, 0 when the user's is kept.
+inline constexpr int kSoftwareRasteriserThreads = 4;
+int LimitSoftwareRasteriserThreads();
+
 // Call once a GL context exists (the driver is loaded by then). Returns how many libraries
 // were kept.
 int KeepGraphicsDriverLoaded();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -114,6 +115,7 @@ struct WindowApp::Impl {
   bool Open(std::string* error) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    LimitSoftwareRasteriserThreads();  // before SDL loads the GL driver
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       *error = SDL_GetError();
       return false;
@@ -165,21 +167,24 @@ struct WindowApp::Impl {
     SDL_GL_MakeCurrent(window, gl);
     KeepGraphicsDriverLoaded();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (samples > 0 && renderer && IsSoftwareRasteriser(renderer)) {
-      // A software rasteriser pays for every sample of every pixel: a plain window.
-      rt.log().Info(std::string("Renderer: ") + renderer + " rasterises in software; the window is not multisampled");
-      SDL_GL_DeleteContext(gl);
-      SDL_DestroyWindow(window);
-      gl = nullptr;
-      window = nullptr;
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-      create();
-      if (!window || !gl) {
-        *error = std::string("no OpenGL window: ") + SDL_GetError();
-        return false;
+    if (renderer && IsSoftwareRasteriser(renderer)) {
+      const char* threads = std::getenv("LP_NUM_THREADS");
+      rt.log().Info(std::string("Renderer: ") + renderer + " rasterises in software (threads: " + (threads ? threads : "the driver's choice") +
+                    ")" + (samples > 0 ? "; the window is not multisampled" : ""));
+      if (samples > 0) {  // it pays for every sample of every pixel: a plain window
+        SDL_GL_DeleteContext(gl);
+        SDL_DestroyWindow(window);
+        gl = nullptr;
+        window = nullptr;
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        create();
+        if (!window || !gl) {
+          *error = std::string("no OpenGL window: ") + SDL_GetError();
+          return false;
+        }
+        SDL_GL_MakeCurrent(window, gl);
       }
-      SDL_GL_MakeCurrent(window, gl);
     }
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &windowSamples) != 0) windowSamples = 0;
     SDL_SetWindowMinimumSize(window, 320, 180);
