@@ -77,7 +77,6 @@ struct WindowApp::Impl {
   Gamepad gamepad;
   DrawList drawList;
   double processorMark = 0;        // the process's processor time when the last frame was drawn
-  double frameGameSeconds = 0;     // this frame's game step (the rest of its processor time is drawing)
   double blendedPixels = 0;        // by the interface in the last frame (ui_overdraw.h)
   double worstBlendedScreens = 0;  // the most of any frame, in screens
   double refreshHz = 60.0;
@@ -148,14 +147,18 @@ struct WindowApp::Impl {
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
       if (window) gl = SDL_GL_CreateContext(window);
     };
-    create();
-    if ((!window || !gl) && samples > 0) {  // no multisampled surface here: a plain one
+    // A window without multisampling, in place of one made with it.
+    auto reopenPlain = [&] {
+      if (gl) SDL_GL_DeleteContext(gl);
       if (window) SDL_DestroyWindow(window);
+      gl = nullptr;
       window = nullptr;
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
       create();
-    }
+    };
+    create();
+    if ((!window || !gl) && samples > 0) reopenPlain();  // no multisampled surface here
     if (!window) {
       *error = SDL_GetError();
       return false;
@@ -172,13 +175,7 @@ struct WindowApp::Impl {
       rt.log().Info(std::string("Renderer: ") + renderer + " rasterises in software (threads: " + (threads ? threads : "the driver's choice") +
                     ")" + (samples > 0 ? "; the window is not multisampled" : ""));
       if (samples > 0) {  // it pays for every sample of every pixel: a plain window
-        SDL_GL_DeleteContext(gl);
-        SDL_DestroyWindow(window);
-        gl = nullptr;
-        window = nullptr;
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        create();
+        reopenPlain();
         if (!window || !gl) {
           *error = std::string("no OpenGL window: ") + SDL_GetError();
           return false;
@@ -238,7 +235,8 @@ struct WindowApp::Impl {
     SDL_GL_SetSwapInterval(want);
   }
 
-  void Render(int w, int h, bool capture, double dt) {
+  // `gameSeconds`: this frame's game step (the rest of its processor time is drawing's).
+  void Render(int w, int h, bool capture, double dt, double gameSeconds) {
     rt.Get<RenderSystem>().Collect(drawList);
     ApplyQuality();
     const auto drawStart = std::chrono::steady_clock::now();
@@ -286,7 +284,7 @@ struct WindowApp::Impl {
     // Over the whole interval since the last frame: a rasteriser's threads may finish a frame
     // while the loop sleeps.
     const double processorNow = RunMeter::ProcessCpuSeconds();
-    const double processor = processorNow - processorMark - frameGameSeconds;
+    const double processor = processorNow - processorMark - gameSeconds;
     processorMark = processorNow;
     renderScale.Frame(drew, dt, budget, swapInterval > 0, processor);
   }
@@ -378,7 +376,6 @@ struct WindowApp::Impl {
       const Clock::time_point gameStart = Clock::now();
       rt.Frame(dt);
       const double gameSeconds = since(gameStart);
-      frameGameSeconds = gameSeconds;
       const double playedBefore = played;
       played += dt;
       ++frames;
@@ -389,7 +386,7 @@ struct WindowApp::Impl {
       SDL_GL_GetDrawableSize(window, &w, &h);
       const bool capture = !options.screenshot.empty() && played >= options.after;
       const Clock::time_point drawStart = Clock::now();
-      Render(w, h, capture, dt);
+      Render(w, h, capture, dt, gameSeconds);
       const double drawSeconds = since(drawStart);
       // The first frame's interval is the pacer's guess, not a measured one.
       if (frames > 1) meter.Frame(playedBefore, {dt, since(frameStart), gameSeconds, drawSeconds});

@@ -3,8 +3,8 @@
 // drawn at full size). Fixed when the player chose one; otherwise chosen from the frames: a
 // renderer whose drawing takes most of the frame's time (a slow phone), or keeps the processor
 // busy for most of it (a software rasteriser, whose helper threads shade the pixels in parallel
-// and so hide the cost from the clock), steps down; one that has room again steps back up. Steps are an eighth; a change waits for
-// a settled mean over several frames, so the scale does not flicker (only a few frames when
+// and so hide the cost from the clock), steps down; one that has room again steps back up.
+// Steps are an eighth; a change waits for a settled mean over several frames, so the scale does not flicker (only a few frames when
 // drawing takes far longer than the frame's time, so a slow renderer gets there quickly).
 #include <optional>
 

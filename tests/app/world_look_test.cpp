@@ -159,22 +159,29 @@ TEST_F(WorldLook, TheThermalLookMakesEnemiesAndFireStandOutOfACoolScene) {
   const FixtureCamera cam(dir / "headless_prefs.db");
   ASSERT_TRUE(cam.ok());
   const auto plain = Run("--load " + kFixturePath, 1.0);
-  const auto thermal = Run("--load " + kFixturePath + " --tap 1210,670,0.3", 1.0);  // the sensor button
-  ASSERT_TRUE(plain && thermal);
-  const glm::ivec2 soldier = cam.Pixel(Vec3(-5.0f, 0.4f, -12.0f)), ground = cam.Pixel(Vec3(-9.0f, -0.5f, -12.0f));
-  const glm::ivec2 tower = cam.Pixel(Vec3(0.0f, 3.0f, 0.0f)), fire = cam.Pixel(Vec3(8.0f, 1.0f, -4.0f));
-  auto luma = [](const Shot& s, glm::ivec2 at) { return Shot::Luma(s.Mean(at.x, at.y, 2)); };
-  // In plain light the olive soldier is no brighter than the grey tower ...
-  EXPECT_LT(luma(*plain, soldier), luma(*plain, tower));
-  // ... through the sensor it glows far above the tower, the ground and the sky.
-  EXPECT_GT(luma(*thermal, soldier), 0.75f);
-  EXPECT_GT(luma(*thermal, soldier), luma(*thermal, tower) + 0.3f);
-  EXPECT_GT(luma(*thermal, soldier), luma(*thermal, ground) + 0.4f);
-  EXPECT_LT(luma(*thermal, glm::ivec2(640, 10)), 0.25f) << "the sky reads cold";
-  EXPECT_GT(luma(*thermal, fire), 0.75f) << "fire is hot";
-  // The ground no longer shows its green and brown: the whole picture is in the sensor's colours.
-  const Vec3 g = thermal->Mean(ground.x, ground.y, 4);
-  EXPECT_GT(g.z, g.y) << "cool ground reads blue-violet";
+  ASSERT_TRUE(plain);
+  // At full scale the look is drawn straight into the window; below it, at the world's own
+  // scale and then copied up.
+  for (const char* scale : {"1.0", "0.5"}) {
+    SCOPED_TRACE(scale);
+    // The tap is on the sensor button.
+    const auto thermal = Run("--load " + kFixturePath + " --tap 1210,670,0.3 --render-scale " + scale, 1.0);
+    ASSERT_TRUE(thermal);
+    const glm::ivec2 soldier = cam.Pixel(Vec3(-5.0f, 0.4f, -12.0f)), ground = cam.Pixel(Vec3(-9.0f, -0.5f, -12.0f));
+    const glm::ivec2 tower = cam.Pixel(Vec3(0.0f, 3.0f, 0.0f)), fire = cam.Pixel(Vec3(8.0f, 1.0f, -4.0f));
+    auto luma = [](const Shot& s, glm::ivec2 at) { return Shot::Luma(s.Mean(at.x, at.y, 2)); };
+    // In plain light the olive soldier is no brighter than the grey tower ...
+    EXPECT_LT(luma(*plain, soldier), luma(*plain, tower));
+    // ... through the sensor it glows far above the tower, the ground and the sky.
+    EXPECT_GT(luma(*thermal, soldier), 0.75f);
+    EXPECT_GT(luma(*thermal, soldier), luma(*thermal, tower) + 0.3f);
+    EXPECT_GT(luma(*thermal, soldier), luma(*thermal, ground) + 0.4f);
+    EXPECT_LT(luma(*thermal, glm::ivec2(640, 10)), 0.25f) << "the sky reads cold";
+    EXPECT_GT(luma(*thermal, fire), 0.75f) << "fire is hot";
+    // The ground no longer shows its green and brown: the whole picture is in the sensor's colours.
+    const Vec3 g = thermal->Mean(ground.x, ground.y, 4);
+    EXPECT_GT(g.z, g.y) << "cool ground reads blue-violet";
+  }
 }
 
 // The real maps: a level in play and a free-mode map show terrain and sky rather than a flat
